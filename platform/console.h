@@ -1,0 +1,64 @@
+// The console layer: the only code that knows about terminals or the Windows console.
+// The world and the run control speak to the console through these calls; one implementation
+// per platform is linked in (console_posix.cpp, console_windows.cpp).
+// Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
+// attribute changes and cursor moves in order with it. A caller must hold a console::Terminal
+// for as long as it uses any other call here.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+// Standard output as the console API sees it: a Windows HANDLE there, unused elsewhere.
+struct Handle {
+  void* native = nullptr;
+};
+
+// Text attributes are the Windows colour bits: foreground blue 0x01, green 0x02, red 0x04,
+// intensity 0x08; background blue 0x10, green 0x20, red 0x40, intensity 0x80.
+inline constexpr std::uint16_t DEFAULT_ATTRIBUTE = 0x07;
+
+// Keys as readKey returns them, besides the byte values of ordinary keys.
+inline constexpr int KEY_ENTER = 13;
+inline constexpr int KEY_BACKSPACE = 8;
+inline constexpr int KEY_ESCAPE = 27;
+// The first of the two keys an arrow, Home, End or function key arrives as.
+inline constexpr int KEY_EXTENDED_PREFIX = 0xE0;
+// A key that types nothing (a character outside ASCII).
+inline constexpr int KEY_UNACCEPTED = 0x80;
+// Standard input is closed or failed; no key will come.
+inline constexpr int END_OF_INPUT = -1;
+
+// Owns the terminal for the life of the program: enters the mode the program needs when
+// constructed and restores the user's terminal when destroyed, and on every signal that ends
+// or suspends the program. Exactly one may exist at a time.
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+};
+
+Handle standardOutput();
+void setTextAttribute(Handle handle, std::uint16_t attribute);
+// Column x, row y, both from 0 at the top left.
+void setCursorPosition(Handle handle, int x, int y);
+void clearWindow();
+void hideCursor();
+void showCursor();
+
+// A drawn day is composed between these two calls and shown at once.
+void beginFrame();
+void presentFrame();
+
+// Milliseconds from a fixed point in the past; never goes backwards, never wraps.
+std::uint64_t tickCount();
+// Sleeps (without using the processor) until tickCount() has reached tick.
+void sleepUntil(std::uint64_t tick);
+
+// Makes all output so far visible, then waits for one key press, unechoed.
+int readKey();
+
+}  // namespace console

@@ -1,0 +1,83 @@
+// Terminal bytes to keys: plain characters, Enter, Backspace, a lone Escape, escape sequences
+// of arrows and function keys, characters outside ASCII, and the end of input.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+// Hands out the scripted bytes; once they run out, a wait times out and a blocking read sees
+// the end of input.
+class ScriptedBytes : public console::ByteSource {
+ public:
+  explicit ScriptedBytes(const std::string& bytes) : bytes_(bytes.begin(), bytes.end()) {}
+  int next(int timeoutMs) override {
+    if (bytes_.empty()) return timeoutMs < 0 ? END : TIMED_OUT;
+    const int byte = static_cast<unsigned char>(bytes_.front());
+    bytes_.pop_front();
+    return byte;
+  }
+
+ private:
+  std::deque<char> bytes_;
+};
+
+std::vector<int> decodeAll(const std::string& bytes) {
+  ScriptedBytes source(bytes);
+  console::KeyDecoder decoder(source);
+  std::vector<int> keys;
+  for (int key = decoder.next(); key != console::END_OF_INPUT; key = decoder.next()) {
+    keys.push_back(key);
+    if (keys.size() > 16) break;
+  }
+  return keys;
+}
+
+constexpr int EXT = console::KEY_EXTENDED_PREFIX;
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::vector<int> keys;
+};
+
+class KeyDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(KeyDecoderTest, DecodesBytesIntoKeys) {
+  EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, KeyDecoderTest,
+    ::testing::Values(
+        DecodeCase{"Letter", "a", {'a'}},
+        DecodeCase{"Digit", "7", {'7'}},
+        DecodeCase{"Space", " ", {' '}},
+        DecodeCase{"CarriageReturn", "\r", {13}},
+        DecodeCase{"LineFeed", "\n", {13}},
+        DecodeCase{"Delete", "\x7f", {8}},
+        DecodeCase{"CtrlH", "\x08", {8}},
+        DecodeCase{"LoneEscape", "\x1b", {27}},
+        DecodeCase{"EscapeThenLetter", "\x1bn", {27, 'n'}},
+        DecodeCase{"ArrowUp", "\x1b[A", {EXT, 72}},
+        DecodeCase{"ArrowDownApplicationMode", "\x1bOB", {EXT, 80}},
+        DecodeCase{"CtrlRightWithParameters", "\x1b[1;5C", {EXT, 77}},
+        DecodeCase{"FunctionKeyF5", "\x1b[15~", {EXT, 63}},
+        DecodeCase{"SequenceThenLetter", "\x1b[Dy", {EXT, 75, 'y'}},
+        DecodeCase{"TwoByteCharacter", "\xc3\xa9", {console::KEY_UNACCEPTED}},
+        DecodeCase{"ThreeByteCharacterStartingLikeThePrefix", "\xe0\xa4\x85y",
+                   {console::KEY_UNACCEPTED, 'y'}},
+        DecodeCase{"EndOfInput", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoderEndTest, UnfinishedSequenceTypesNothingAndInputGoesOn) {
+  EXPECT_EQ(decodeAll("\x1b[1;"), (std::vector<int>{EXT, 0}));
+}
+
+}  // namespace

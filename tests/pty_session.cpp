@@ -1,0 +1,126 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+PtySession::PtySession(const std::string& program, Options options) {
+  start([&program] {
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }, options);
+}
+
+PtySession::PtySession(const std::function<int()>& body, Options options) {
+  start([&body] { ::_exit(body()); }, options);
+}
+
+void PtySession::start(const std::function<void()>& exec, Options options) {
+  int pipeEnds[2] = {-1, -1};
+  if (options.stdinFromPipe && ::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  child_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (child_ < 0) throw std::runtime_error("forkpty");
+  if (child_ == 0) {
+    if (options.stdinFromPipe) {
+      ::dup2(pipeEnds[0], STDIN_FILENO);
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+    }
+    ::setenv("TERM", "xterm-256color", 1);
+    exec();
+    ::_exit(127);
+  }
+  if (options.stdinFromPipe) {
+    ::close(pipeEnds[0]);
+    inputPipe_ = pipeEnds[1];
+  }
+}
+
+PtySession::~PtySession() {
+  if (child_ > 0 && status_ == -1) {
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+  }
+  if (inputPipe_ >= 0) ::close(inputPipe_);
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::send(const std::string& bytes) {
+  const int fd = inputPipe_ >= 0 ? inputPipe_ : master_;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("write to the child");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::closeInput() {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
+  inputPipe_ = -1;
+}
+
+void PtySession::signal(int signalNumber) { ::kill(child_, signalNumber); }
+
+bool PtySession::pump(std::chrono::milliseconds timeout) {
+  struct pollfd descriptor {master_, POLLIN, 0};
+  const int ready = ::poll(&descriptor, 1, static_cast<int>(timeout.count()));
+  if (ready <= 0) return true;
+  char buffer[65536];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // EIO: every slave side is closed
+  const std::string chunk(buffer, static_cast<std::size_t>(n));
+  output_ += chunk;
+  if (onOutput_) onOutput_(chunk, std::chrono::steady_clock::now());
+  return true;
+}
+
+bool PtySession::waitFor(const std::string& text, std::chrono::milliseconds timeout,
+                         std::size_t from) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (output_.find(text, from) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (!pump(std::min(left, std::chrono::milliseconds(50)))) {
+      return output_.find(text, from) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+int PtySession::waitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) == child_) {
+      // Take what the child wrote before it went.
+      while (pump(std::chrono::milliseconds(0))) {
+        struct pollfd descriptor {master_, POLLIN, 0};
+        if (::poll(&descriptor, 1, 0) <= 0) break;
+      }
+      status_ = status;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    pump(std::chrono::milliseconds(20));
+  }
+}
+
+struct termios PtySession::terminalSettings() const {
+  struct termios settings {};
+  ::tcgetattr(master_, &settings);
+  return settings;
+}

@@ -1,0 +1,62 @@
+// A child process on a pseudo-terminal of a given size, for tests that must see what a user's
+// terminal sees: its output, its termios settings, its exit status. The session owns the
+// child and the master side; the destructor kills a child that is still running.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class PtySession {
+ public:
+  struct Options {
+    int columns = 100;
+    int rows = 50;
+    // Standard input from a pipe instead of the terminal (for end-of-input tests).
+    bool stdinFromPipe = false;
+  };
+
+  // Runs program (no arguments) in the child.
+  PtySession(const std::string& program, Options options);
+  // Runs body in the forked child, which then exits with body's result.
+  PtySession(const std::function<int()>& body, Options options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types bytes on the terminal (or writes them into the pipe).
+  void send(const std::string& bytes);
+  // Closes the pipe that feeds standard input (stdinFromPipe only).
+  void closeInput();
+  void signal(int signalNumber);
+
+  // Reads output until it contains text after position from (or the timeout passes); returns
+  // whether it arrived.
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout,
+               std::size_t from = 0);
+  // Reads output until the child exits; returns its wait status, or -1 on timeout.
+  int waitForExit(std::chrono::milliseconds timeout);
+  // Called with each chunk of output as it arrives, with the time it arrived.
+  void onOutput(std::function<void(const std::string&, std::chrono::steady_clock::time_point)> f) {
+    onOutput_ = std::move(f);
+  }
+
+  const std::string& output() const { return output_; }
+  // The terminal's settings as the child left them.
+  struct termios terminalSettings() const;
+
+ private:
+  void start(const std::function<void()>& exec, Options options);
+  // Reads what is available within timeout; false once the master reports the end.
+  bool pump(std::chrono::milliseconds timeout);
+
+  int master_ = -1;
+  int inputPipe_ = -1;
+  pid_t child_ = -1;
+  int status_ = -1;
+  std::string output_;
+  std::function<void(const std::string&, std::chrono::steady_clock::time_point)> onOutput_;
+};

@@ -1,0 +1,60 @@
+// Windows text attributes as ANSI colours, and the board's line bytes as UTF-8.
+#include "platform/vt_sequences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct AttributeCase {
+  std::uint16_t attribute;
+  const char* sgr;
+};
+
+class SgrTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(SgrTest, MapsColourBitsToAnsi) {
+  EXPECT_EQ(console::sgrForAttribute(GetParam().attribute), GetParam().sgr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, SgrTest,
+    ::testing::Values(AttributeCase{0x07, "\x1b[0m"},       // the default: a plain reset
+                      AttributeCase{0x1F, "\x1b[97;44m"},   // bright white on blue
+                      AttributeCase{0x24, "\x1b[31;42m"},   // red on green
+                      AttributeCase{0x0C, "\x1b[91;40m"},   // bright red on black
+                      AttributeCase{0x01, "\x1b[34;40m"},   // blue is bit 1 on Windows, 4 in ANSI
+                      AttributeCase{0xC6, "\x1b[33;101m"},  // background intensity
+                      AttributeCase{0x70, "\x1b[30;47m"}),
+    [](const auto& info) { return "Attribute" + std::to_string(info.param.attribute); });
+
+struct BoxCase {
+  unsigned char byte;
+  const char* utf8;
+};
+
+class BoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxTest, LineBytesBecomeBoxDrawingCharacters) {
+  const char* utf8 = console::utf8ForBoxByte(GetParam().byte);
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_STREQ(utf8, GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBytes, BoxTest,
+                         ::testing::Values(BoxCase{0xDA, "┌"}, BoxCase{0xBF, "┐"},
+                                           BoxCase{0xC2, "┬"}, BoxCase{0xD9, "┘"},
+                                           BoxCase{0xC0, "└"}, BoxCase{0xC3, "├"},
+                                           BoxCase{0xB4, "┤"}, BoxCase{0xC1, "┴"},
+                                           BoxCase{0xC5, "┼"}, BoxCase{0xB3, "│"},
+                                           BoxCase{0xC4, "─"}),
+                         [](const auto& info) { return "Byte" + std::to_string(info.param.byte); });
+
+TEST(BoxTest, OtherBytesAreLeftAlone) {
+  for (unsigned char byte : std::string("HZ *\xE9")) {
+    EXPECT_EQ(console::utf8ForBoxByte(byte), nullptr) << int(byte);
+  }
+}
+
+}  // namespace
