@@ -1,0 +1,197 @@
+// The City: counting, clearing, the start population, one day's passes, the board and census.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/vt_sequences.h"
+#include "test_support.h"
+#include "world/city.h"
+#include "world/human.h"
+#include "world/zombie.h"
+
+namespace {
+
+int cellsHolding(const City& city, bool (*kind)(const Organism*)) {
+  int count = 0;
+  for (const auto& row : city.grid) {
+    for (const Organism* cell : row) count += kind(cell) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(CityCountTest, CountsEachKindAndIgnoresEmptyCells) {
+  City city;
+  city.countOrganisms();
+  EXPECT_EQ(city.humanCount, 0);
+  EXPECT_EQ(city.zombieCount, 0);
+
+  city.spawn<Human>(0, 0);
+  city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+  city.spawn<Zombie>(3, 7);
+  EXPECT_EQ(city.humanCount, 0);  // counters lag until the next count
+  city.countOrganisms();
+  EXPECT_EQ(city.humanCount, 2);
+  EXPECT_EQ(city.zombieCount, 1);
+}
+
+TEST(CityClearTest, EmptiesEveryCellAndResetsTheCounters) {
+  City city;
+  city.populate();
+  city.countOrganisms();
+  city.step();
+  city.clear();
+  EXPECT_EQ(cellsHolding(city, [](const Organism* o) { return o != nullptr; }), 0);
+  EXPECT_EQ(city.humanCount, 0);
+  EXPECT_EQ(city.zombieCount, 0);
+  EXPECT_EQ(city.day, 0);
+}
+
+TEST(CityPopulateTest, PlacesHumansThenZombiesAtTheDrawnCells) {
+  // Replays the generator: x from the first draw, y from the second, a taken cell skipped,
+  // all humans before the first zombie.
+  const unsigned seed = 4242;
+  Random::Source previous =
+      Random::setSource({[]() -> std::int64_t { return 4242; }, std::srand, std::rand});
+  City city;
+  city.populate();
+  Random::setSource(previous);
+
+  std::srand(seed);
+  std::set<std::pair<int, int>> taken;
+  std::vector<std::pair<int, int>> expectedHumans, expectedZombies;
+  while (expectedHumans.size() < static_cast<std::size_t>(START_HUMANS)) {
+    const int x = std::rand() % GRID_SIZE;
+    const int y = std::rand() % GRID_SIZE;
+    if (taken.insert({x, y}).second) expectedHumans.emplace_back(x, y);
+  }
+  while (expectedZombies.size() < static_cast<std::size_t>(START_ZOMBIES)) {
+    const int x = std::rand() % GRID_SIZE;
+    const int y = std::rand() % GRID_SIZE;
+    if (taken.insert({x, y}).second) expectedZombies.emplace_back(x, y);
+  }
+  for (auto [x, y] : expectedHumans) EXPECT_TRUE(isHuman(city.grid[y][x])) << x << "," << y;
+  for (auto [x, y] : expectedZombies) EXPECT_TRUE(isZombie(city.grid[y][x])) << x << "," << y;
+  EXPECT_EQ(city.humanCount, START_HUMANS);
+  EXPECT_EQ(city.zombieCount, START_ZOMBIES);
+  EXPECT_EQ(cellsHolding(city, isHuman), START_HUMANS);
+  EXPECT_EQ(cellsHolding(city, isZombie), START_ZOMBIES);
+}
+
+TEST(CityPopulateTest, EveryRunStartsFromTheSamePopulation) {
+  City city;
+  for (int run = 0; run < 3; ++run) {
+    city.populate();
+    city.countOrganisms();
+    EXPECT_EQ(city.humanCount, START_HUMANS);
+    EXPECT_EQ(city.zombieCount, START_ZOMBIES);
+    EXPECT_EQ(city.day, 0);
+    for (int day = 0; day < 60; ++day) city.step();
+    city.clear();
+  }
+}
+
+// Checks, after every day of long runs, that each organism's position names its cell, that no
+// organism stands in two cells, and that the counters equal a recount.
+TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
+  for (std::int64_t second : {1000, 77, 123456}) {
+    static std::int64_t fixedSecond;
+    fixedSecond = second;
+    Random::Source previous =
+        Random::setSource({[] { return fixedSecond; }, std::srand, std::rand});
+    City city;
+    city.populate();
+    city.countOrganisms();
+    for (int day = 1; day <= 300; ++day) {
+      city.step();
+      std::set<const Organism*> seen;
+      for (int y = 0; y < GRID_SIZE; ++y) {
+        for (int x = 0; x < GRID_SIZE; ++x) {
+          const Organism* organism = city.grid[y][x];
+          if (organism == nullptr) continue;
+          ASSERT_EQ(organism->x, x) << "day " << day;
+          ASSERT_EQ(organism->y, y) << "day " << day;
+          ASSERT_TRUE(seen.insert(organism).second) << "day " << day;
+          ASSERT_FALSE(organism->moved) << "day " << day;
+          ASSERT_TRUE(organism->candidateXs.empty() && organism->candidateYs.empty());
+        }
+      }
+      ASSERT_EQ(city.humanCount, cellsHolding(city, isHuman)) << "day " << day;
+      ASSERT_EQ(city.zombieCount, cellsHolding(city, isZombie)) << "day " << day;
+      ASSERT_EQ(city.day, day);
+    }
+    Random::setSource(previous);
+  }
+}
+
+// The board with the escape sequences of colour changes taken out, split into lines.
+std::vector<std::string> boardLines(City& city) {
+  CapturedCout out;
+  city.display();
+  const std::string plain =
+      std::regex_replace(out.text(), std::regex("\x1b\\[[0-9;]*m"), std::string());
+  std::vector<std::string> lines;
+  std::istringstream stream(plain);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(CityDisplayTest, HeaderAndRuledFrame) {
+  City city;
+  city.day = 12;
+  const std::vector<std::string> lines = boardLines(city);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + BOARD_SIZE));
+  EXPECT_EQ(lines[0], "*************** DAY 12 ***************");
+
+  const std::string& top = lines[1];
+  const std::string& middle = lines[1 + GRID_SIZE];  // an even row between cells
+  const std::string& firstCells = lines[2];
+  const std::string& bottom = lines[BOARD_SIZE];
+  for (const std::string* line : {&top, &middle, &firstCells, &bottom}) {
+    ASSERT_EQ(line->size(), static_cast<std::size_t>(BOARD_SIZE));
+  }
+  EXPECT_EQ(top.substr(0, 4), "\xDA\xC4\xC2\xC4");
+  EXPECT_EQ(top.back(), '\xBF');
+  EXPECT_EQ(bottom.substr(0, 4), "\xC0\xC4\xC1\xC4");
+  EXPECT_EQ(bottom.substr(BOARD_SIZE - 2), "\xC4\xD9");
+  EXPECT_EQ(middle.front(), '\xC3');
+  EXPECT_EQ(middle.substr(1, 3), "\xC4\xC5\xC4");
+  EXPECT_EQ(middle.back(), '\xB4');
+  EXPECT_EQ(firstCells.substr(0, 4), "\xB3 \xB3 ");
+  EXPECT_EQ(firstCells.back(), '\xB3');
+}
+
+TEST(CityDisplayTest, CellsShowTheirOrganismsInTheirColours) {
+  City city;
+  city.spawn<Human>(0, 0);
+  city.spawn<Zombie>(2, 0);
+  CapturedCout out;
+  city.display();
+  const std::string reset = console::sgrForAttribute(0x07);
+  const std::string human = console::sgrForAttribute(0x1F) + "H" + reset;
+  const std::string zombie = console::sgrForAttribute(0x24) + "Z" + reset;
+  const std::string empty = console::sgrForAttribute(0x0C) + " " + reset;
+  const std::string firstCellRow = "\xB3" + human + "\xB3" + empty + "\xB3" + zombie + "\xB3";
+  EXPECT_NE(out.text().find("\n" + firstCellRow + empty), std::string::npos);
+}
+
+TEST(CityCensusTest, ReportsDayAndCounts) {
+  City city;
+  city.day = 1000;
+  city.humanCount = 57;
+  city.zombieCount = 0;
+  CapturedCout out;
+  city.census();
+  EXPECT_EQ(out.text(),
+            "*************** CENSUS for DAY 1000 ***************\n"
+            "Human Count: 57\n"
+            "Zombie Count: 0\n");
+}
+
+}  // namespace

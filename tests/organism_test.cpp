@@ -1,0 +1,88 @@
+// The neighbourhood protocol shared by all creatures: the random pick, the kind test, glyphs.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "platform/vt_sequences.h"
+#include "test_support.h"
+#include "world/city.h"
+#include "world/human.h"
+#include "world/zombie.h"
+
+namespace {
+
+struct PickCase {
+  int draw;
+  bool leftBlocked;  // three candidates (right, up, down) instead of four
+  int expectedX, expectedY;
+};
+
+class PickTest : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(PickTest, DrawModuloCandidateCountChoosesTheEntry) {
+  const PickCase c = GetParam();
+  FixedDraw fixed(c.draw);
+  City city;
+  Human* human = city.spawn<Human>(5, 5);
+  if (c.leftBlocked) city.spawn<Zombie>(4, 5);
+
+  human->walk();
+
+  EXPECT_EQ(human->x, c.expectedX);
+  EXPECT_EQ(human->y, c.expectedY);
+  EXPECT_EQ(city.grid[c.expectedY][c.expectedX], human);
+  EXPECT_EQ(city.grid[5][5], nullptr);
+  EXPECT_TRUE(human->candidateXs.empty());
+  EXPECT_TRUE(human->candidateYs.empty());
+  // One reseed before the one draw of the pick.
+  EXPECT_EQ(fixed.seeds(), 1);
+  EXPECT_EQ(fixed.draws(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, PickTest,
+                         ::testing::Values(PickCase{7, true, 5, 4},    // 7 mod 3 = 1: up
+                                           PickCase{7, false, 5, 6},   // 7 mod 4 = 3: down
+                                           PickCase{0, false, 4, 5},   // first: left
+                                           PickCase{9, true, 6, 5}),  // 9 mod 3 = 0: right
+                         [](const auto& info) {
+                           return "Draw" + std::to_string(info.param.draw) + "Of" +
+                                  (info.param.leftBlocked ? "Three" : "Four");
+                         });
+
+TEST(KindTest, ExactDynamicTypeTellsTheKinds) {
+  City city;
+  Human human(&city, 0, 0);
+  Zombie zombie(&city, 1, 1);
+  EXPECT_TRUE(isHuman(&human));
+  EXPECT_FALSE(isZombie(&human));
+  EXPECT_TRUE(isZombie(&zombie));
+  EXPECT_FALSE(isHuman(&zombie));
+  EXPECT_FALSE(isHuman(nullptr));
+  EXPECT_FALSE(isZombie(nullptr));
+}
+
+TEST(NewOrganismTest, StartsWithClearCountersAndIsNotPlaced) {
+  City city;
+  Zombie zombie(&city, 3, 4);
+  EXPECT_EQ(zombie.x, 3);
+  EXPECT_EQ(zombie.y, 4);
+  EXPECT_EQ(zombie.city, &city);
+  EXPECT_EQ(zombie.breedCounter, 0);
+  EXPECT_EQ(zombie.starveCounter, 0);
+  EXPECT_FALSE(zombie.moved);
+  EXPECT_EQ(city.grid[4][3], nullptr);
+}
+
+TEST(GlyphTest, EachGlyphIsDrawnInItsColoursAndRestoresTheDefault) {
+  City city;
+  Human human(&city, 0, 0);
+  Zombie zombie(&city, 0, 1);
+  CapturedCout out;
+  human.output();
+  zombie.output();
+  const std::string reset = console::sgrForAttribute(0x07);
+  EXPECT_EQ(out.text(), console::sgrForAttribute(0x1F) + "H" + reset +
+                            console::sgrForAttribute(0x24) + "Z" + reset);
+}
+
+}  // namespace

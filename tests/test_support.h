@@ -1,0 +1,54 @@
+// Helpers shared by the world and input tests: a replaceable random source with a fixed draw,
+// and a capture of everything written to std::cout.
+#pragma once
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "world/random.h"
+
+// Makes every draw return the same value while it lives, and counts seeds and draws.
+class FixedDraw {
+ public:
+  explicit FixedDraw(int value) : previous_(Random::setSource({clock, seed, draw})) {
+    value_ = value;
+    seeds_ = 0;
+    draws_ = 0;
+  }
+  ~FixedDraw() { Random::setSource(previous_); }
+  FixedDraw(const FixedDraw&) = delete;
+  FixedDraw& operator=(const FixedDraw&) = delete;
+
+  void set(int value) { value_ = value; }
+  int seeds() const { return seeds_; }
+  int draws() const { return draws_; }
+
+ private:
+  static std::int64_t clock() { return 0; }
+  static void seed(unsigned) { ++seeds_; }
+  static int draw() {
+    ++draws_;
+    return value_;
+  }
+
+  static inline int value_ = 0;
+  static inline int seeds_ = 0;
+  static inline int draws_ = 0;
+  Random::Source previous_;
+};
+
+// Redirects std::cout into a string while it lives.
+class CapturedCout {
+ public:
+  CapturedCout() : previous_(std::cout.rdbuf(captured_.rdbuf())) {}
+  ~CapturedCout() { std::cout.rdbuf(previous_); }
+  CapturedCout(const CapturedCout&) = delete;
+  CapturedCout& operator=(const CapturedCout&) = delete;
+
+  std::string text() const { return captured_.str(); }
+
+ private:
+  std::ostringstream captured_;
+  std::streambuf* previous_;
+};

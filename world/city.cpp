@@ -1,0 +1,149 @@
+#include "world/city.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "platform/console.h"
+#include "world/human.h"
+#include "world/organism.h"
+#include "world/random.h"
+#include "world/zombie.h"
+
+namespace {
+
+// Code page 437 line-drawing bytes of the board.
+constexpr char TOP_LEFT = '\xDA', TOP_RIGHT = '\xBF', TOP_TEE = '\xC2';
+constexpr char BOTTOM_RIGHT = '\xD9', BOTTOM_LEFT = '\xC0', BOTTOM_TEE = '\xC1';
+constexpr char LEFT_TEE = '\xC3', RIGHT_TEE = '\xB4', CROSS = '\xC5';
+constexpr char VERTICAL = '\xB3', HORIZONTAL = '\xC4';
+
+constexpr std::uint16_t EMPTY_CELL_ATTRIBUTE = 0x0C;
+
+const std::string RULE(15, '*');
+
+char ruling(int row, int column) {
+  const int last = BOARD_SIZE - 1;
+  const bool rowEven = row % 2 == 0;
+  const bool columnEven = column % 2 == 0;
+  if (row == 0 && column == 0) return TOP_LEFT;
+  if (row == 0 && column == last) return TOP_RIGHT;
+  if (row == 0 && columnEven) return TOP_TEE;
+  if (row == last && column == last) return BOTTOM_RIGHT;
+  if (row == last && column == 0) return BOTTOM_LEFT;
+  if (rowEven && column == 0) return LEFT_TEE;
+  if (rowEven && column == last) return RIGHT_TEE;
+  if (row == last && columnEven) return BOTTOM_TEE;
+  if (rowEven && columnEven) return CROSS;
+  if (!rowEven && columnEven) return VERTICAL;
+  return HORIZONTAL;  // row even, column odd
+}
+
+template <class Visit>
+void forEachCell(Visit visit) {
+  for (int y = 0; y < GRID_SIZE; ++y) {
+    for (int x = 0; x < GRID_SIZE; ++x) visit(x, y);
+  }
+}
+
+}  // namespace
+
+City::City() = default;
+
+City::~City() = default;
+
+void City::setOrganism(Organism* organism, int x, int y) { grid[y][x] = organism; }
+
+void City::countOrganisms() {
+  humanCount = 0;
+  zombieCount = 0;
+  forEachCell([this](int x, int y) {
+    if (isHuman(grid[y][x])) humanCount += 1;
+    if (isZombie(grid[y][x])) zombieCount += 1;
+  });
+}
+
+void City::clear() {
+  forEachCell([this](int x, int y) { grid[y][x] = nullptr; });
+  humanCount = 0;
+  zombieCount = 0;
+  day = 0;
+  releaseDeparted();
+}
+
+void City::populate() {
+  Random::seedFromClock();
+  if (START_HUMANS + START_ZOMBIES > GRID_SIZE * GRID_SIZE) {
+    std::cout << "ERROR: There is not enough room in the city for everyone. Population failed."
+              << '\n';
+    return;
+  }
+  auto placeUntil = [this](const int& count, int wanted, auto create) {
+    while (count < wanted) {
+      const int x = Random::draw() % GRID_SIZE;
+      const int y = Random::draw() % GRID_SIZE;
+      if (grid[y][x] == nullptr) create(x, y);
+      countOrganisms();
+    }
+  };
+  placeUntil(humanCount, START_HUMANS, [this](int x, int y) { spawn<Human>(x, y); });
+  placeUntil(zombieCount, START_ZOMBIES, [this](int x, int y) { spawn<Zombie>(x, y); });
+}
+
+void City::step() {
+  // Each pass reads a cell as it is when visited, so a move forward along the scan is met
+  // again; the moved flag keeps such an organism from acting twice.
+  forEachCell([this](int x, int y) {
+    if (isZombie(grid[y][x]) && !grid[y][x]->moved) grid[y][x]->move();
+  });
+  forEachCell([this](int x, int y) {
+    if (isZombie(grid[y][x])) static_cast<Zombie*>(grid[y][x])->breed();
+  });
+  forEachCell([this](int x, int y) {
+    if (isZombie(grid[y][x])) static_cast<Zombie*>(grid[y][x])->starve();
+  });
+  forEachCell([this](int x, int y) {
+    if (isHuman(grid[y][x]) && !grid[y][x]->moved) grid[y][x]->move();
+  });
+  forEachCell([this](int x, int y) {
+    if (isHuman(grid[y][x])) static_cast<Human*>(grid[y][x])->breed();
+  });
+  forEachCell([this](int x, int y) {
+    if (grid[y][x] != nullptr) grid[y][x]->resetMoved();
+  });
+  countOrganisms();
+  day += 1;
+  releaseDeparted();
+}
+
+void City::display() {
+  const console::Handle handle = console::standardOutput();
+  std::cout << RULE << " DAY " << day << " " << RULE << '\n';
+  for (int row = 0; row < BOARD_SIZE; ++row) {
+    for (int column = 0; column < BOARD_SIZE; ++column) {
+      if (row % 2 == 0 || column % 2 == 0) {
+        std::cout << ruling(row, column);
+      } else if (Organism* organism = grid[(row - 1) / 2][(column - 1) / 2]) {
+        organism->output();
+      } else {
+        console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
+        std::cout << ' ';
+        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+      }
+    }
+    std::cout << '\n';
+  }
+}
+
+void City::census() {
+  std::cout << RULE << " CENSUS for DAY " << day << " " << RULE << '\n';
+  std::cout << "Human Count: " << humanCount << '\n';
+  std::cout << "Zombie Count: " << zombieCount << '\n';
+}
+
+void City::releaseDeparted() {
+  auto offGrid = [this](const std::unique_ptr<Organism>& organism) {
+    return grid[organism->y][organism->x] != organism.get();
+  };
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), offGrid), owned_.end());
+}

@@ -1,0 +1,55 @@
+// The world: a GRID_SIZE x GRID_SIZE grid of cells, each empty or holding one organism, with
+// the census counters and the day counter. It places the start population, simulates a day as
+// six passes over the grid, draws the board and prints the census.
+// The City owns every organism that it or a rule creates (see spawn) and releases those that
+// have left the grid at the end of each day and in clear(), never during one of their calls.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "common/constants.h"
+
+class Organism;
+
+class City {
+ public:
+  City();
+  virtual ~City();
+  City(const City&) = delete;
+  City& operator=(const City&) = delete;
+
+  // Stores organism in grid[y][x], replacing whatever was there. Coordinates must lie inside.
+  void setOrganism(Organism* organism, int x, int y);
+  void countOrganisms();
+  // Empties every cell and resets the counters and the day, as a new City.
+  void clear();
+  void populate();
+  void step();
+  void display();
+  void census();
+
+  // Creates a Kind at (x, y), owned by this City, and places it there.
+  template <class Kind>
+  Kind* spawn(int x, int y) {
+    auto organism = std::make_unique<Kind>(this, x, y);
+    Kind* placed = organism.get();
+    owned_.push_back(std::move(organism));
+    setOrganism(placed, x, y);
+    return placed;
+  }
+
+  static bool isInside(int x, int y) { return x >= 0 && x < GRID_SIZE && y >= 0 && y < GRID_SIZE; }
+
+  // The cells, grid[row][column]; the organisms read and write them directly. Non-owning.
+  Organism* grid[GRID_SIZE][GRID_SIZE] = {};
+  int humanCount = 0;
+  int zombieCount = 0;
+  int day = 0;
+
+ private:
+  // Frees the organisms that are no longer on the grid.
+  void releaseDeparted();
+
+  std::vector<std::unique_ptr<Organism>> owned_;
+};

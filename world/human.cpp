@@ -1,0 +1,58 @@
+#include "world/human.h"
+
+#include <typeinfo>
+
+#include "common/constants.h"
+#include "world/city.h"
+
+Human::Human(City* city, int x, int y) {
+  this->city = city;
+  this->x = x;
+  this->y = y;
+}
+
+void Human::move() {
+  walk();
+  breedCounter += 1;
+}
+
+void Human::lookAround(std::string) {
+  const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+  for (const auto& cell : neighbours) {
+    if (City::isInside(cell[0], cell[1]) && city->grid[cell[1]][cell[0]] == nullptr) {
+      candidateXs.push_back(cell[0]);
+      candidateYs.push_back(cell[1]);
+    }
+  }
+}
+
+void Human::output() { drawGlyph('H', 0x1F); }
+
+void Human::walk() {
+  // Acting counts even when there is nowhere to go.
+  moved = true;
+  lookAround("");
+  if (candidateXs.empty()) return;
+  pickTarget();
+  city->grid[targetY][targetX] = this;
+  city->grid[y][x] = nullptr;
+  x = targetX;
+  y = targetY;
+  forgetCandidates();
+}
+
+void Human::breed() {
+  if (breedCounter <= HUMAN_BREED_INTERVAL) return;
+  lookAround("");
+  if (!candidateXs.empty()) {
+    pickTarget();
+    city->spawn<Human>(targetX, targetY);
+    forgetCandidates();
+  }
+  // A chance with no free neighbour is lost.
+  breedCounter = 0;
+}
+
+bool isHuman(const Organism* organism) {
+  return organism != nullptr && typeid(*organism) == typeid(Human);
+}

@@ -1,0 +1,24 @@
+// A human: walks into a free orthogonal neighbour every day and gives birth to a new human in
+// one every fourth day. Created and owned by the City like every organism; the City calls
+// move() in the human pass of a day and breed() in the birth pass.
+#pragma once
+
+#include <string>
+
+#include "world/organism.h"
+
+class Human : public Organism {
+ public:
+  Human(City* city, int x, int y);
+
+  void move() override;
+  // Free orthogonal neighbours inside the grid: left, right, up, down. The target is ignored.
+  void lookAround(std::string target) override;
+  void output() override;
+
+  void walk();
+  void breed();
+};
+
+// True when organism is exactly a Human (not null, not some other kind).
+bool isHuman(const Organism* organism);

@@ -1,0 +1,32 @@
+#include "world/organism.h"
+
+#include <iostream>
+
+#include "world/random.h"
+
+Organism::Organism() : console(console::standardOutput()) {}
+
+Organism::~Organism() = default;
+
+void Organism::move() { std::cout << "Error superclass is moving."; }
+
+void Organism::lookAround(std::string) { std::cout << "Error superclass is looking around."; }
+
+void Organism::output() { std::cout << "Error superlcass is outputting."; }
+
+void Organism::pickTarget() {
+  const int index = Random::pickIndex(static_cast<int>(candidateXs.size()));
+  targetX = candidateXs[static_cast<std::size_t>(index)];
+  targetY = candidateYs[static_cast<std::size_t>(index)];
+}
+
+void Organism::forgetCandidates() {
+  candidateXs.clear();
+  candidateYs.clear();
+}
+
+void Organism::drawGlyph(char glyph, std::uint16_t attribute) {
+  console::setTextAttribute(console, attribute);
+  std::cout << glyph;
+  console::setTextAttribute(console, console::DEFAULT_ATTRIBUTE);
+}

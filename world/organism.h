@@ -1,0 +1,49 @@
+// A creature on the city grid: its position, its City (not owned), its counters, and the
+// neighbourhood protocol every rule follows: look around, pick one candidate at random, act on
+// it, forget the candidates. The City owns every organism; while one is on the grid,
+// city->grid[y][x] refers to it and no other cell does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+class City;
+
+class Organism {
+ public:
+  Organism();
+  virtual ~Organism();
+  Organism(const Organism&) = delete;
+  Organism& operator=(const Organism&) = delete;
+
+  // The day's action; the City calls it after testing the organism's kind.
+  virtual void move() = 0;
+  // Gathers the neighbouring cells that match target into the candidate lists (which are empty
+  // when it is called), in the kind's own direction order.
+  virtual void lookAround(std::string target);
+  // Draws the organism's one-character glyph at the console's current position.
+  virtual void output() = 0;
+
+  void resetMoved() { moved = false; }
+
+  // Shared with the City and the rules, which read and write them directly.
+  int x = 0;
+  int y = 0;
+  std::vector<int> candidateXs;
+  std::vector<int> candidateYs;
+  int targetX = 0;
+  int targetY = 0;
+  City* city = nullptr;
+  console::Handle console;
+  int breedCounter = 0;
+  bool moved = false;
+
+ protected:
+  // Picks one gathered candidate at random into (targetX, targetY); needs at least one.
+  void pickTarget();
+  void forgetCandidates();
+  // Draws glyph in attribute, then restores the console's default attribute.
+  void drawGlyph(char glyph, std::uint16_t attribute);
+};

@@ -1,0 +1,36 @@
+// A zombie: each day eats a neighbouring human (any of the eight neighbours) or else walks
+// into a free one; converts a neighbouring human once enough days have passed; and turns back
+// into a human after too many walks without a meal. Owned by the City like every organism.
+#pragma once
+
+#include <string>
+
+#include "world/organism.h"
+
+class Zombie : public Organism {
+ public:
+  Zombie(City* city, int x, int y);
+
+  void move() override;
+  // Neighbours inside the grid, in the order up-left, down-right, up-right, down-left, left,
+  // right, up, down: those holding a Human for target "human", the empty ones for "", none
+  // for any other target.
+  void lookAround(std::string target) override;
+  void output() override;
+
+  void eat();
+  void walk();
+  void breed();
+  // Leaves the grid, replaced by a new human in the same cell, once starveCounter is past the
+  // limit. The City releases this zombie only after the call has returned.
+  void starve();
+
+  int starveCounter = 0;
+
+ private:
+  // Moves this zombie from its cell to (targetX, targetY), whatever that cell held.
+  void stepToTarget();
+};
+
+// True when organism is exactly a Zombie (not null, not some other kind).
+bool isZombie(const Organism* organism);
