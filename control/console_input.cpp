@@ -1,0 +1,59 @@
+#include "control/console_input.h"
+
+#include <cstdio>
+#include <regex>
+
+#include "common/constants.h"
+#include "platform/console.h"
+
+namespace {
+
+bool isAcceptedKey(signed char key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+         key == ' ';
+}
+
+}  // namespace
+
+ConsoleInput::ConsoleInput() : ConsoleInput(console::readKey) {}
+
+ConsoleInput::ConsoleInput(KeySource keys) : keys_(std::move(keys)) {}
+
+bool ConsoleInput::readLine(std::string& line) {
+  for (;;) {
+    const int raw = nextKey();
+    if (raw == console::END_OF_INPUT) return false;
+    const auto key = static_cast<signed char>(raw);
+    if (key == console::KEY_ENTER) break;
+    if (isAcceptedKey(key)) {
+      if (line.size() < static_cast<std::size_t>(MAX_INPUT_LENGTH)) {
+        line += static_cast<char>(key);
+        std::printf("%c", key);
+      }
+    } else if (key == console::KEY_BACKSPACE) {
+      if (!line.empty()) {
+        line.pop_back();
+        std::printf("\b \b");
+      }
+    } else if (key == static_cast<signed char>(console::KEY_EXTENDED_PREFIX)) {
+      // The second key of an arrow or the like types nothing.
+      if (nextKey() == console::END_OF_INPUT) return false;
+    } else if (key == console::KEY_ESCAPE) {
+      return false;
+    }
+  }
+  std::printf("\n");
+  return true;
+}
+
+bool ConsoleInput::isYesOrNo(std::string answer) {
+  static const std::regex yesOrNo("^([y|Y|n|N])\\b$", std::regex::ECMAScript);
+  return std::regex_search(answer, yesOrNo);
+}
+
+int ConsoleInput::nextKey() {
+  if (endOfInput_) return console::END_OF_INPUT;
+  const int key = keys_();
+  if (key == console::END_OF_INPUT) endOfInput_ = true;
+  return key;
+}

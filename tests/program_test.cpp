@@ -1,0 +1,163 @@
+// The whole program as a user meets it, over a pseudo-terminal: the questions, the board drawn
+// in place, the census, another run, and the way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+
+#include "pty_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const char START[] = "Ready to start the simulation? (Y or N): ";
+const char RESTART[] = "Simulation Ended: Run the simulation again? (Y or N): ";
+const char FAILURE[] = "INPUT FAILURE: Please try again. (Only letters and spaces are permitted.) ";
+const char CLEAR[] = "\x1b[H\x1b[2J\x1b[3J";
+const char DAY_ONE_AT_ROW_ONE[] = "\x1b[2;1H*************** DAY 1 ***************";
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("Y\r");
+  ASSERT_TRUE(session.waitFor(DAY_ONE_AT_ROW_ONE, milliseconds(5000)));
+  const std::string& out = session.output();
+  const std::size_t cleared = out.find(CLEAR);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_LT(cleared, out.find(DAY_ONE_AT_ROW_ONE));
+  // The frame of ruled boxes, in UTF-8.
+  EXPECT_NE(out.find("┌─┬─┬"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[97;44mH\x1b[0m"), std::string::npos);
+}
+
+TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("n\r");
+  ASSERT_TRUE(session.waitFor(std::string("n\r\n") + START, milliseconds(5000)));
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor(std::string("\r\n") + FAILURE + START, milliseconds(5000)));
+  session.send("yes\r");
+  ASSERT_TRUE(session.waitFor(std::string("yes\r\n") + FAILURE + START, milliseconds(5000)));
+  // Escape after a partial answer asks again on the same line.
+  session.send("ab\x1b");
+  ASSERT_TRUE(session.waitFor(std::string("ab") + START, milliseconds(5000)));
+  session.send("y\bN\r");
+  ASSERT_TRUE(session.waitFor(std::string("y\b \bN\r\n") + START, milliseconds(5000)));
+  EXPECT_EQ(session.output().find(CLEAR), std::string::npos);
+}
+
+TEST(ProgramTest, RunEndsWithTheCensusAndCanBeRunAgainOrLeft) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+  const std::string first = session.output();
+  std::smatch census;
+  ASSERT_TRUE(std::regex_search(
+      first, census,
+      std::regex("\\*{15} CENSUS for DAY (\\d+) \\*{15}\r\nHuman Count: (\\d+)\r\nZombie Count: "
+                 "(\\d+)\r\n")));
+  const int day = std::stoi(census[1]);
+  const int humans = std::stoi(census[2]);
+  const int zombies = std::stoi(census[3]);
+  // With the fast build's fixed clock the run lasts to the day limit.
+  EXPECT_EQ(day, 1000) << census[0];
+  EXPECT_GT(humans, 0);
+  EXPECT_GT(zombies, 0);
+  // The last board drawn is the census's day.
+  EXPECT_NE(first.rfind("*************** DAY " + std::string(census[1]) + " ***************"),
+            std::string::npos);
+
+  const std::size_t mark = session.output().size();
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(DAY_ONE_AT_ROW_ONE, milliseconds(5000), mark));
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000), mark));
+  session.send("n\r");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const struct termios settings = session.terminalSettings();
+  EXPECT_TRUE((settings.c_lflag & ICANON) && (settings.c_lflag & ECHO));
+}
+
+TEST(ProgramTest, SecondRunStartsFromAFullPopulation) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+  const std::size_t mark = session.output().size();
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor("DAY 2 ", milliseconds(5000), mark));
+  // The day-1 board of the new run: nobody converts, starves or is born on day 1, and at most
+  // one human per zombie is eaten.
+  const std::size_t dayOne = session.output().find(DAY_ONE_AT_ROW_ONE, mark);
+  const std::size_t dayTwo = session.output().find("DAY 2 ", dayOne);
+  const std::string board = session.output().substr(dayOne, dayTwo - dayOne);
+  const int zombies = count(board, "Z");
+  const int humans = count(board, "H");
+  EXPECT_EQ(zombies, 5);
+  EXPECT_GE(humans, 95);
+  EXPECT_LE(humans, 100);
+}
+
+TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
+  {
+    PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+    session.closeInput();
+    const int status = session.waitForExit(milliseconds(5000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(count(session.output(), START), 1);
+  }
+  {
+    PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+    session.send("y\n");
+    session.closeInput();
+    const int status = session.waitForExit(milliseconds(60000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(count(session.output(), RESTART), 1);
+    EXPECT_NE(session.output().find("Zombie Count: "), std::string::npos);
+  }
+}
+
+TEST(ProgramTest, InterruptDuringARunRestoresTheTerminal) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor("DAY 3 ", milliseconds(5000)));
+  session.send("\x03");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  const struct termios settings = session.terminalSettings();
+  EXPECT_TRUE((settings.c_lflag & ICANON) && (settings.c_lflag & ECHO));
+  EXPECT_EQ(session.output().rfind("\x1b[?25h"), session.output().rfind("\x1b[?25"));
+}
+
+TEST(ProgramTest, SmallWindowGetsANoticeAndTheProgramGoesOn) {
+  PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  EXPECT_NE(session.output().find("this window is 80 x 24"), std::string::npos);
+  EXPECT_LT(session.output().find("this window"), session.output().find(START));
+}
+
+TEST(ProgramTest, LargeWindowGetsNoNotice) {
+  PtySession session(FAST_PROGRAM_PATH, {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  EXPECT_EQ(session.output().find("this window"), std::string::npos);
+}
+
+}  // namespace
