@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows clean
+.PHONY: run test build configure test-sanitize bench windows test-windows clean
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -25,3 +25,14 @@ test-sanitize:
 
 clean:
 	rm -rf build build-sanitize build-bench build-windows
+
+# The native Windows console build, cross-compiled with mingw-w64: build-windows/zombie-city.exe.
+WINDOWS_DIR ?= build-windows
+windows:
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# Its unit tests, run through wine with a prefix of the build's own.
+test-windows: windows
+	tests/windows/run-under-wine.sh $(WINDOWS_DIR)

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vt_sequences.h"
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
@@ -173,10 +172,10 @@ TEST(CityDisplayTest, CellsShowTheirOrganismsInTheirColours) {
   city.spawn<Zombie>(2, 0);
   CapturedCout out;
   city.display();
-  const std::string reset = console::sgrForAttribute(0x07);
-  const std::string human = console::sgrForAttribute(0x1F) + "H" + reset;
-  const std::string zombie = console::sgrForAttribute(0x24) + "Z" + reset;
-  const std::string empty = console::sgrForAttribute(0x0C) + " " + reset;
+  const std::string reset = attributeMark(0x07);
+  const std::string human = attributeMark(0x1F) + "H" + reset;
+  const std::string zombie = attributeMark(0x24) + "Z" + reset;
+  const std::string empty = attributeMark(0x0C) + " " + reset;
   const std::string firstCellRow = "\xB3" + human + "\xB3" + empty + "\xB3" + zombie + "\xB3";
   EXPECT_NE(out.text().find("\n" + firstCellRow + empty), std::string::npos);
 }

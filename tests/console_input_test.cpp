@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct ReadCase {
   std::string line;
   std::string echo;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLineTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -117,6 +121,9 @@ struct AnswerCase {
   const char* answer;
   bool accepted;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "\"" << c.answer << "\""; }
 
 class YesOrNoTest : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -1,6 +1,7 @@
 // Human rules on hand-placed grids: where a human looks, walks and gives birth.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct LookCase {
   Cells occupied;
   Cells expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class HumanLookTest : public ::testing::TestWithParam<LookCase> {};
 

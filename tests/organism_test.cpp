@@ -1,9 +1,9 @@
 // The neighbourhood protocol shared by all creatures: the random pick, the kind test, glyphs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <typeinfo>
 
-#include "platform/vt_sequences.h"
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
@@ -16,6 +16,9 @@ struct PickCase {
   bool leftBlocked;  // three candidates (right, up, down) instead of four
   int expectedX, expectedY;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PickCase& c, std::ostream* os) { *os << "draw " << c.draw; }
 
 class PickTest : public ::testing::TestWithParam<PickCase> {};
 
@@ -80,9 +83,9 @@ TEST(GlyphTest, EachGlyphIsDrawnInItsColoursAndRestoresTheDefault) {
   CapturedCout out;
   human.output();
   zombie.output();
-  const std::string reset = console::sgrForAttribute(0x07);
-  EXPECT_EQ(out.text(), console::sgrForAttribute(0x1F) + "H" + reset +
-                            console::sgrForAttribute(0x24) + "Z" + reset);
+  const std::string reset = attributeMark(0x07);
+  EXPECT_EQ(out.text(), attributeMark(0x1F) + "H" + reset +
+                            attributeMark(0x24) + "Z" + reset);
 }
 
 }  // namespace

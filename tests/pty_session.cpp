@@ -33,8 +33,9 @@ void PtySession::start(const std::function<void()>& exec, Options options) {
   if (child_ < 0) throw std::runtime_error("forkpty");
   if (child_ == 0) {
     if (options.stdinFromPipe) {
+      // forkpty made the terminal standard input; the pipe replaces it.
       ::dup2(pipeEnds[0], STDIN_FILENO);
-      ::close(pipeEnds[0]);
+      if (pipeEnds[0] != STDIN_FILENO) ::close(pipeEnds[0]);
       ::close(pipeEnds[1]);
     }
     ::setenv("TERM", "xterm-256color", 1);

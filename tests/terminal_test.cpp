@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "platform/console.h"
@@ -54,6 +55,9 @@ struct SignalCase {
   int signalNumber;
   const char* typed;  // the key that raises it on a terminal, or nullptr to send it
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
 

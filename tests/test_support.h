@@ -7,6 +7,20 @@
 #include <string>
 
 #include "world/random.h"
+#ifndef _WIN32
+#include "platform/vt_sequences.h"
+#endif
+
+// What the console layer puts into the text stream to select an attribute: an escape sequence
+// on a terminal, nothing on the Windows console, which takes attributes through its API.
+inline std::string attributeMark(std::uint16_t attribute) {
+#ifdef _WIN32
+  (void)attribute;
+  return std::string();
+#else
+  return console::sgrForAttribute(attribute);
+#endif
+}
 
 // Makes every draw return the same value while it lives, and counts seeds and draws.
 class FixedDraw {

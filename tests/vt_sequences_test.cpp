@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,9 @@ struct AttributeCase {
   std::uint16_t attribute;
   const char* sgr;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.attribute; }
 
 class SgrTest : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -33,6 +37,9 @@ struct BoxCase {
   unsigned char byte;
   const char* utf8;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << int(c.byte); }
 
 class BoxTest : public ::testing::TestWithParam<BoxCase> {};
 

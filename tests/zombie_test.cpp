@@ -1,6 +1,7 @@
 // Zombie rules on hand-placed grids: looking, eating, walking, converting and starving.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct LookCase {
   Cells zombies;
   Cells expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class ZombieLookTest : public ::testing::TestWithParam<LookCase> {};
 

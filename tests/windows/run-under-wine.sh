@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests through wine: ctest runs each .exe with wine (the toolchain
+# file sets it as the emulator), in a wine prefix kept inside the build folder.
+set -euo pipefail
+build_dir=$(cd "${1:?usage: run-under-wine.sh BUILD_DIR}" && pwd)
+export WINEPREFIX="$build_dir/wineprefix"
+export WINEDEBUG=-all
+# No .NET or HTML installers, no desktop menus, and no crash dialog: a crash must fail the test.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+mkdir -p "$WINEPREFIX"
+wineserver -p  # keep one server for the whole run instead of one per test
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit 0 >/dev/null 2>&1 || true  # create the prefix once, before tests run in parallel
+cd "$build_dir"
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
