@@ -6,7 +6,9 @@
 #include <termios.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <ostream>
 #include <string>
 
@@ -86,5 +88,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Terminate", SIGTERM, nullptr},
                       SignalCase{"HangUp", SIGHUP, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In the child: a small job-control shell, as a user's shell would be. It runs the terminal
+// holder as a job in the foreground, reports when Ctrl-Z has stopped it, waits for a line
+// before bringing it back as `fg` does, and returns the job's exit status.
+int suspendAndResumeAJob() {
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::_exit(holdTerminalUntilAKey());
+  }
+  ::setpgid(job, job);
+  std::signal(SIGTTOU, SIG_IGN);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  int status = 0;
+  ::waitpid(job, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) return 10;
+  ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+  std::printf("stopped\n");
+  std::fflush(stdout);
+  char line[16];
+  if (::read(STDIN_FILENO, line, sizeof line) <= 0) return 11;
+  ::tcsetpgrp(STDIN_FILENO, job);
+  ::kill(-job, SIGCONT);
+  ::waitpid(job, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 12;
+}
+
+// Polls the terminal until its mode is as wanted, for up to two seconds.
+bool becomes(PtySession& session, bool cooked) {
+  for (int i = 0; i < 200; ++i) {
+    if (isCooked(session.terminalSettings()) == cooked) return true;
+    session.waitFor("\x01never", milliseconds(10));
+  }
+  return false;
+}
+
+TEST(TerminalTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  PtySession session(suspendAndResumeAJob, {});
+  ASSERT_TRUE(session.waitFor("ready", milliseconds(5000)));
+  ASSERT_TRUE(becomes(session, false));
+
+  session.send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
+  EXPECT_TRUE(isCooked(session.terminalSettings()));
+  const std::size_t stopped = session.output().find("stopped");
+  EXPECT_NE(session.output().rfind(SHOW_CURSOR, stopped), std::string::npos);
+
+  session.send("\n");  // the shell's fg
+  ASSERT_TRUE(becomes(session, false));
+  ASSERT_TRUE(session.waitFor(HIDE_CURSOR, milliseconds(5000), stopped));
+
+  session.send("q");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(isCooked(session.terminalSettings()));
+}
 
 }  // namespace
