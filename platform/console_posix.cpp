@@ -22,7 +22,9 @@ namespace {
 
 constexpr int BOARD_COLUMNS_NEEDED = 41;
 constexpr int ROWS_NEEDED = 48;  // blank row, header, 41 board rows, census, question
-constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 18;  // far more than one drawn day
+// Far more than one drawn day (about 9 KB), so a frame never fills it and leaves in one write.
+constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 18;
+char outputBuffer[OUTPUT_BUFFER_BYTES];
 
 const char SHOW_CURSOR[] = "\x1b[?25h";
 const char HIDE_CURSOR[] = "\x1b[?25l";
@@ -159,8 +161,9 @@ void warnIfWindowTooSmall() {
 }  // namespace
 
 Terminal::Terminal() {
-  // Whole frames leave in one write; readKey and presentFrame flush.
-  std::setvbuf(stdout, nullptr, _IOFBF, OUTPUT_BUFFER_BYTES);
+  // Whole frames leave in one write; readKey and presentFrame flush. (Given no buffer of its
+  // own, the C library would ignore the size and use a small one.)
+  std::setvbuf(stdout, outputBuffer, _IOFBF, OUTPUT_BUFFER_BYTES);
   savedCoutBuffer = std::cout.rdbuf(&boxDrawingBuffer);
   warnIfWindowTooSmall();
 
