@@ -33,6 +33,8 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
-# Its unit tests, run through wine with a prefix of the build's own.
+# Its unit tests, run through wine with a prefix of the build's own, then a smoke test of the
+# program on a wine console inside tmux.
 test-windows: windows
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
+	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)

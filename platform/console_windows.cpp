@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <streambuf>
+#include <string>
 
 #include "platform/console.h"
 
@@ -19,8 +21,51 @@ bool cursorHidden = false;
 
 HANDLE outputHandle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
-void setCursorVisible(bool visible) {
+// std::cout's buffer while standard output is a console: text goes to the console with
+// WriteConsoleA, which honours the output code page (437, for the board's line bytes) on every
+// console host; the C library's own writes do not under wine. Text is gathered until the next
+// call of this layer (an attribute change, a cursor move, a key read, the end of a frame), so a
+// run of characters in one attribute is one call. printf's echo, unbuffered on a console, is
+// written only right after a key is read, when nothing is gathered here.
+class ConsoleWriter : public std::streambuf {
+ public:
+  void flushToConsole() {
+    if (pending_.empty()) return;
+    DWORD written = 0;
+    WriteConsoleA(outputHandle(), pending_.data(), static_cast<DWORD>(pending_.size()), &written,
+                  nullptr);
+    pending_.clear();
+  }
+
+ protected:
+  int_type overflow(int_type character) override {
+    if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+    pending_.push_back(traits_type::to_char_type(character));
+    return character;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    pending_.append(text, static_cast<std::size_t>(count));
+    return count;
+  }
+  int sync() override {
+    flushToConsole();
+    return 0;
+  }
+
+ private:
+  std::string pending_;
+};
+
+ConsoleWriter consoleWriter;
+std::streambuf* savedCoutBuffer = nullptr;
+
+// Makes everything written so far reach the console, before the console API is called.
+void flushOutput() {
+  std::cout.flush();
   std::fflush(stdout);
+}
+
+void applyCursorVisible(bool visible) {
   CONSOLE_CURSOR_INFO info;
   if (GetConsoleCursorInfo(outputHandle(), &info)) {
     info.bVisible = visible ? TRUE : FALSE;
@@ -29,10 +74,11 @@ void setCursorVisible(bool visible) {
   cursorHidden = !visible;
 }
 
+// The console as the user had it. Touches no stream: it also runs on the control handler's
+// thread while the main thread may be writing.
 void restoreConsole() {
-  std::fflush(stdout);
   SetConsoleTextAttribute(outputHandle(), DEFAULT_ATTRIBUTE);
-  if (cursorHidden) setCursorVisible(true);
+  if (cursorHidden) applyCursorVisible(true);
   if (savedOutputCodePage != 0) SetConsoleOutputCP(savedOutputCodePage);
 }
 
@@ -47,24 +93,31 @@ BOOL WINAPI onControlEvent(DWORD) {
 Terminal::Terminal() {
   savedOutputCodePage = GetConsoleOutputCP();
   SetConsoleOutputCP(437);
+  DWORD mode = 0;
+  if (GetConsoleMode(outputHandle(), &mode)) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    savedCoutBuffer = std::cout.rdbuf(&consoleWriter);
+  }
   SetConsoleCtrlHandler(onControlEvent, TRUE);
 }
 
 Terminal::~Terminal() {
+  flushOutput();
   restoreConsole();
   SetConsoleCtrlHandler(onControlEvent, FALSE);
+  if (savedCoutBuffer != nullptr) std::cout.rdbuf(savedCoutBuffer);
 }
 
 Handle standardOutput() { return Handle{outputHandle()}; }
 
 void setTextAttribute(Handle handle, std::uint16_t attribute) {
   // Text written so far must take the attribute that was in force when it was written.
-  std::fflush(stdout);
+  flushOutput();
   SetConsoleTextAttribute(static_cast<HANDLE>(handle.native), attribute);
 }
 
 void setCursorPosition(Handle handle, int x, int y) {
-  std::fflush(stdout);
+  flushOutput();
   COORD position;
   position.X = static_cast<SHORT>(x);
   position.Y = static_cast<SHORT>(y);
@@ -72,7 +125,7 @@ void setCursorPosition(Handle handle, int x, int y) {
 }
 
 void clearWindow() {
-  std::fflush(stdout);
+  flushOutput();
   const HANDLE output = outputHandle();
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(output, &info)) return;
@@ -84,13 +137,19 @@ void clearWindow() {
   SetConsoleCursorPosition(output, home);
 }
 
-void hideCursor() { setCursorVisible(false); }
+void hideCursor() {
+  flushOutput();
+  applyCursorVisible(false);
+}
 
-void showCursor() { setCursorVisible(true); }
+void showCursor() {
+  flushOutput();
+  applyCursorVisible(true);
+}
 
 void beginFrame() {}
 
-void presentFrame() { std::fflush(stdout); }
+void presentFrame() { flushOutput(); }
 
 std::uint64_t tickCount() { return GetTickCount64(); }
 
@@ -101,7 +160,7 @@ void sleepUntil(std::uint64_t tick) {
 }
 
 int readKey() {
-  std::fflush(stdout);
+  flushOutput();
   const int key = _getch();
   // _getch gives -1 (EOF) when standard input is not a console and has ended.
   return key == EOF ? END_OF_INPUT : key;

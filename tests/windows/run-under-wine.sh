@@ -8,7 +8,7 @@ export WINEDEBUG=-all
 # No .NET or HTML installers, no desktop menus, and no crash dialog: a crash must fail the test.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 mkdir -p "$WINEPREFIX"
-wineserver -p  # keep one server for the whole run instead of one per test
+wineserver -p || true  # one server for the whole run (already running is fine)
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 >/dev/null 2>&1 || true  # create the prefix once, before tests run in parallel
 cd "$build_dir"

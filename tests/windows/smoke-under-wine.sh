@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Smoke test of the Windows program on a console, under wine inside tmux: the start question,
+# a run whose board is drawn from row 1 in the right colours, the census, the restart question
+# answered with n, and exit status 0. Uses the short-run build (zombie-city-smoke.exe).
+set -euo pipefail
+build_dir=$(cd "${1:?usage: smoke-under-wine.sh BUILD_DIR}" && pwd)
+program="$build_dir/tests/zombie-city-smoke.exe"
+export WINEPREFIX="$build_dir/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+mkdir -p "$WINEPREFIX"
+
+work=$(mktemp -d)
+socket="zombie-city-smoke-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tmux -L "$socket" capture-pane -p "$@" -t smoke; }
+# Waits up to $2 seconds for the screen to show the extended regular expression $1.
+wait_for() {
+  local deadline=$((SECONDS + $2))
+  until screen | grep -Eq -- "$1"; do
+    if ((SECONDS >= deadline)); then
+      echo "smoke: timed out waiting for: $1" >&2
+      screen >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+fail() {
+  echo "smoke: $*" >&2
+  screen -e >&2
+  exit 1
+}
+
+tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
+  "wine '$program'; echo \$? > '$work/status'; sleep 30"
+
+wait_for 'Ready to start the simulation\? \(Y or N\):' 60
+tmux -L "$socket" send-keys -t smoke y Enter
+wait_for '^\*{15} DAY [0-9]+ \*{15}$' 60
+
+# Row 0 blank, the header on row 1, the frame's top on row 2 (in code page 437 boxes).
+rows=$(screen)
+[ -z "$(sed -n 1p <<<"$rows")" ] || fail "row 0 is not blank"
+sed -n 2p <<<"$rows" | grep -Eq '^\*{15} DAY [0-9]+ \*{15}$' || fail "no header on row 1"
+sed -n 3p <<<"$rows" | grep -q '^┌─┬─┬' || fail "no frame on row 2"
+coloured=$(screen -e)
+grep -q $'\e\\[97m\e\\[44mH' <<<"$coloured" || fail "no H in bright white on blue"
+grep -q $'\e\\[31m\e\\[42mZ' <<<"$coloured" || fail "no Z in red on green"
+
+wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 120
+screen | grep -Eq '^\*{15} CENSUS for DAY [0-9]+ \*{15}$' || fail "no census"
+tmux -L "$socket" send-keys -t smoke n Enter
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
+[ -s "$work/status" ] || fail "the program did not exit"
+status=$(cat "$work/status")
+[ "$status" = 0 ] || fail "exit status $status"
+echo "smoke: start question, board on row 1 in colour, census, restart question, exit 0"
