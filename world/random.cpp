@@ -21,6 +21,9 @@ int drawRuntimeGenerator() { return std::rand(); }
 
 // Constant-initialised, so it is ready before any other code runs.
 Random::Source Random::source_{calendarSeconds, seedRuntimeGenerator, drawRuntimeGenerator};
+bool Random::lastPickValid_ = false;
+std::int64_t Random::lastPickSecond_ = 0;
+int Random::lastPickDraw_ = 0;
 
 Random::Source Random::standardSource() {
   return Source{calendarSeconds, seedRuntimeGenerator, drawRuntimeGenerator};
@@ -29,14 +32,27 @@ Random::Source Random::standardSource() {
 Random::Source Random::setSource(Source source) {
   Source previous = source_;
   source_ = source;
+  lastPickValid_ = false;
   return previous;
 }
 
-void Random::seedFromClock() { source_.seed(static_cast<unsigned>(source_.secondsNow())); }
+void Random::seedFromClock() {
+  lastPickValid_ = false;
+  source_.seed(static_cast<unsigned>(source_.secondsNow()));
+}
 
-int Random::draw() { return source_.draw(); }
+int Random::draw() {
+  lastPickValid_ = false;
+  return source_.draw();
+}
 
 int Random::pickIndex(int count) {
-  seedFromClock();
-  return draw() % count;
+  const std::int64_t second = source_.secondsNow();
+  if (!lastPickValid_ || second != lastPickSecond_) {
+    source_.seed(static_cast<unsigned>(second));
+    lastPickDraw_ = source_.draw();
+    lastPickSecond_ = second;
+    lastPickValid_ = true;
+  }
+  return lastPickDraw_ % count;
 }
