@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows clean
+.PHONY: run test build configure test-sanitize bench windows test-windows fuzz clean
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -24,7 +24,7 @@ test-sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DZOMBIE_CITY_SANITIZE=ON"
 
 clean:
-	rm -rf build build-sanitize build-bench build-windows
+	rm -rf build build-sanitize build-bench build-windows build-fuzz
 
 # The native Windows console build, cross-compiled with mingw-w64: build-windows/zombie-city.exe.
 WINDOWS_DIR ?= build-windows
@@ -38,3 +38,22 @@ windows:
 test-windows: windows
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)
+
+# Benchmarks (Google Benchmark) and the whole-run figures; not part of make test.
+BENCH_DIR ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DZOMBIE_CITY_BENCHMARKS=ON \
+	  -DZOMBIE_CITY_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	for size in 20 40 80; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
+	  --benchmark_report_aggregates_only=true; done
+	bench/whole_run.sh $(BENCH_DIR)
+
+# libFuzzer targets, built with clang and the sanitizers, each run for FUZZ_SECONDS.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DZOMBIE_CITY_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -4,11 +4,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <regex>
 #include <string>
 
+#include "job_shell.h"
 #include "pty_session.h"
 
 namespace {
@@ -133,19 +136,97 @@ TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
   }
 }
 
-TEST(ProgramTest, InterruptDuringARunRestoresTheTerminal) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+enum class Phase { AtTheQuestion, DuringARun };
+
+struct FaultCase {
+  const char* name;
+  int signalNumber;
+  const char* typed;  // the key that raises it on a terminal, or nullptr to send it
+  Phase phase;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// Brings the program to the phase: waiting at the start question, or drawing its third day.
+void reach(PtySession& session, Phase phase) {
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  session.send("y\r");
-  ASSERT_TRUE(session.waitFor("DAY 3 ", milliseconds(5000)));
-  session.send("\x03");
-  const int status = session.waitForExit(milliseconds(5000));
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
-  const struct termios settings = session.terminalSettings();
-  EXPECT_TRUE((settings.c_lflag & ICANON) && (settings.c_lflag & ECHO));
-  EXPECT_EQ(session.output().rfind("\x1b[?25h"), session.output().rfind("\x1b[?25"));
+  if (phase == Phase::DuringARun) {
+    session.send("y\r");
+    ASSERT_TRUE(session.waitFor("DAY 3 ", milliseconds(5000)));
+  }
 }
+
+class ProgramFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ProgramFaultTest, SignalRestoresTheTerminalAndEndsTheProgramByIt) {
+  const FaultCase& c = GetParam();
+  PtySession session(FAST_PROGRAM_PATH, {});
+  reach(session, c.phase);
+  const std::size_t before = session.output().size();
+  if (c.typed != nullptr) {
+    session.send(c.typed);
+  } else {
+    session.signal(c.signalNumber);
+  }
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+  EXPECT_TRUE(session.terminalIsCooked());
+  // The cursor is left shown: the last cursor sequence written shows it.
+  const std::string& out = session.output();
+  EXPECT_NE(out.find("\x1b[?25h", before), std::string::npos);
+  EXPECT_EQ(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ProgramFaultTest,
+    ::testing::Values(FaultCase{"CtrlCAtTheQuestion", SIGINT, "\x03", Phase::AtTheQuestion},
+                      FaultCase{"CtrlCDuringARun", SIGINT, "\x03", Phase::DuringARun},
+                      FaultCase{"TerminateAtTheQuestion", SIGTERM, nullptr, Phase::AtTheQuestion},
+                      FaultCase{"TerminateDuringARun", SIGTERM, nullptr, Phase::DuringARun},
+                      FaultCase{"HangUpAtTheQuestion", SIGHUP, nullptr, Phase::AtTheQuestion},
+                      FaultCase{"HangUpDuringARun", SIGHUP, nullptr, Phase::DuringARun},
+                      FaultCase{"QuitDuringARun", SIGQUIT, "\x1c", Phase::DuringARun}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ProgramSuspendTest : public ::testing::TestWithParam<Phase> {};
+
+TEST_P(ProgramSuspendTest, CtrlZRestoresTheTerminalAndFgCarriesOn) {
+  const Phase phase = GetParam();
+  PtySession session([] { return runAsForegroundJob([] {
+                       ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+                       return 127;
+                     }); }, {});
+  reach(session, phase);
+  session.send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
+  EXPECT_TRUE(session.terminalIsCooked());
+  const std::size_t stopped = session.output().find("stopped");
+  EXPECT_EQ(session.output().rfind("\x1b[?25h", stopped), session.output().rfind("\x1b[?25", stopped));
+
+  session.send("\n");  // the shell's fg
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
+  if (phase == Phase::DuringARun) {
+    // The board goes on animating with the cursor hidden again.
+    ASSERT_TRUE(session.waitFor("\x1b[?25l", milliseconds(5000), stopped));
+  } else {
+    session.send("y\r");
+  }
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000), stopped));
+  session.send("n\r");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(session.terminalIsCooked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ProgramSuspendTest,
+                         ::testing::Values(Phase::AtTheQuestion, Phase::DuringARun),
+                         [](const auto& info) {
+                           return std::string(info.param == Phase::DuringARun ? "DuringARun"
+                                                                               : "AtTheQuestion");
+                         });
 
 TEST(ProgramTest, SmallWindowGetsANoticeAndTheProgramGoesOn) {
   PtySession session(FAST_PROGRAM_PATH, {80, 24, false});

@@ -120,6 +120,20 @@ int PtySession::waitForExit(std::chrono::milliseconds timeout) {
   }
 }
 
+bool PtySession::terminalIsCooked() const {
+  const struct termios settings = terminalSettings();
+  return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+}
+
+bool PtySession::waitUntilCooked(bool cooked, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (terminalIsCooked() != cooked) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pump(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 struct termios PtySession::terminalSettings() const {
   struct termios settings {};
   ::tcgetattr(master_, &settings);

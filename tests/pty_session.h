@@ -47,6 +47,10 @@ class PtySession {
   const std::string& output() const { return output_; }
   // The terminal's settings as the child left them.
   struct termios terminalSettings() const;
+  // Line editing and echo on: the mode a shell expects to get the terminal back in.
+  bool terminalIsCooked() const;
+  // Reads output until the terminal is (or is no longer) cooked; returns whether it happened.
+  bool waitUntilCooked(bool cooked, std::chrono::milliseconds timeout);
 
  private:
   void start(const std::function<void()>& exec, Options options);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "job_shell.h"
 #include "pty_session.h"
 
 namespace {
@@ -31,9 +32,6 @@ int holdTerminalUntilAKey() {
   return key == 'q' ? 0 : 3;
 }
 
-bool isCooked(const struct termios& settings) {
-  return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
-}
 
 TEST(TerminalTest, RawWhileHeldAndRestoredOnNormalExit) {
   PtySession session(holdTerminalUntilAKey, {});
@@ -47,7 +45,7 @@ TEST(TerminalTest, RawWhileHeldAndRestoredOnNormalExit) {
   const int status = session.waitForExit(milliseconds(5000));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(isCooked(session.terminalSettings()));
+  EXPECT_TRUE(session.terminalIsCooked());
   EXPECT_NE(session.output().find(SHOW_CURSOR, session.output().find(HIDE_CURSOR)),
             std::string::npos);
 }
@@ -67,7 +65,7 @@ TEST_P(TerminalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
   const SignalCase& c = GetParam();
   PtySession session(holdTerminalUntilAKey, {});
   ASSERT_TRUE(session.waitFor("ready", milliseconds(5000)));
-  ASSERT_FALSE(isCooked(session.terminalSettings()));
+  ASSERT_FALSE(session.terminalIsCooked());
   const std::size_t before = session.output().size();
 
   if (c.typed != nullptr) {
@@ -78,7 +76,7 @@ TEST_P(TerminalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
   const int status = session.waitForExit(milliseconds(5000));
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), c.signalNumber);
-  EXPECT_TRUE(isCooked(session.terminalSettings()));
+  EXPECT_TRUE(session.terminalIsCooked());
   EXPECT_NE(session.output().find(SHOW_CURSOR, before), std::string::npos);
 }
 
@@ -89,61 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"HangUp", SIGHUP, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// In the child: a small job-control shell, as a user's shell would be. It runs the terminal
-// holder as a job in the foreground, reports when Ctrl-Z has stopped it, waits for a line
-// before bringing it back as `fg` does, and returns the job's exit status.
-int suspendAndResumeAJob() {
-  const pid_t job = ::fork();
-  if (job == 0) {
-    ::setpgid(0, 0);
-    ::_exit(holdTerminalUntilAKey());
-  }
-  ::setpgid(job, job);
-  std::signal(SIGTTOU, SIG_IGN);
-  ::tcsetpgrp(STDIN_FILENO, job);
-  int status = 0;
-  ::waitpid(job, &status, WUNTRACED);
-  if (!WIFSTOPPED(status)) return 10;
-  ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-  std::printf("stopped\n");
-  std::fflush(stdout);
-  char line[16];
-  if (::read(STDIN_FILENO, line, sizeof line) <= 0) return 11;
-  ::tcsetpgrp(STDIN_FILENO, job);
-  ::kill(-job, SIGCONT);
-  ::waitpid(job, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 12;
-}
-
-// Polls the terminal until its mode is as wanted, for up to two seconds.
-bool becomes(PtySession& session, bool cooked) {
-  for (int i = 0; i < 200; ++i) {
-    if (isCooked(session.terminalSettings()) == cooked) return true;
-    session.waitFor("\x01never", milliseconds(10));
-  }
-  return false;
-}
-
 TEST(TerminalTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
-  PtySession session(suspendAndResumeAJob, {});
+  PtySession session([] { return runAsForegroundJob(holdTerminalUntilAKey); }, {});
   ASSERT_TRUE(session.waitFor("ready", milliseconds(5000)));
-  ASSERT_TRUE(becomes(session, false));
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
 
   session.send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
-  EXPECT_TRUE(isCooked(session.terminalSettings()));
+  EXPECT_TRUE(session.terminalIsCooked());
   const std::size_t stopped = session.output().find("stopped");
   EXPECT_NE(session.output().rfind(SHOW_CURSOR, stopped), std::string::npos);
 
   session.send("\n");  // the shell's fg
-  ASSERT_TRUE(becomes(session, false));
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
   ASSERT_TRUE(session.waitFor(HIDE_CURSOR, milliseconds(5000), stopped));
 
   session.send("q");
   const int status = session.waitForExit(milliseconds(5000));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(isCooked(session.terminalSettings()));
+  EXPECT_TRUE(session.terminalIsCooked());
 }
 
 }  // namespace

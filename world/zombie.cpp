@@ -82,5 +82,8 @@ void Zombie::stepToTarget() {
 }
 
 bool isZombie(const Organism* organism) {
-  return organism != nullptr && typeid(*organism) == typeid(Zombie);
+  if (organism == nullptr) return false;
+  // As isHuman: identity of the type_info objects first, names only for some other type.
+  const std::type_info& type = typeid(*organism);
+  return &type == &typeid(Zombie) || (&type != &typeid(Human) && type == typeid(Zombie));
 }

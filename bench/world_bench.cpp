@@ -1,0 +1,99 @@
+// What a simulated day and a drawn board cost, on a populated city in its steady state.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <streambuf>
+
+#include "common/constants.h"
+#include "world/city.h"
+#include "world/random.h"
+
+namespace {
+
+constexpr int WARM_UP_DAYS = 50;
+
+// A clock that moves on one second every 11 days, as it does at the real pace of 90 ms a day,
+// so the figures repeat from run to run. It counts its readings: each pick reads it once (the
+// start population once per run).
+const City* clockCity = nullptr;
+long long runsStarted = 0;
+long long clockReads = 0;
+std::int64_t pacedClock() {
+  ++clockReads;
+  return 1000 + runsStarted * 1000 + clockCity->day / 11;
+}
+
+void startRun(City& city) {
+  ++runsStarted;
+  city.clear();
+  city.populate();
+  city.countOrganisms();
+  for (int day = 0; day < WARM_UP_DAYS; ++day) city.step();
+}
+
+bool runIsOver(const City& city) {
+  return city.day >= DAY_LIMIT || city.humanCount <= 0 || city.zombieCount <= 0;
+}
+
+// The cost of one pick on the plain path: reseed from the clock, draw once.
+void BM_ReseedAndDraw(benchmark::State& state) {
+  for (auto _ : state) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    benchmark::DoNotOptimize(std::rand());
+  }
+}
+BENCHMARK(BM_ReseedAndDraw);
+
+void BM_Step(benchmark::State& state) {
+  const Random::Source standard = Random::standardSource();
+  Random::setSource({pacedClock, standard.seed, standard.draw});
+  City city;
+  clockCity = &city;
+  startRun(city);
+  long long days = 0;
+  long long picks = 0;
+  for (auto _ : state) {
+    const long long readsBefore = clockReads;
+    city.step();
+    picks += clockReads - readsBefore;
+    ++days;
+    if (runIsOver(city)) {
+      state.PauseTiming();
+      startRun(city);
+      state.ResumeTiming();
+    }
+  }
+  Random::setSource(standard);
+  state.counters["picks_per_day"] = static_cast<double>(picks) / static_cast<double>(days);
+  state.counters["cells"] = GRID_SIZE * GRID_SIZE;
+  state.counters["per_cell"] = benchmark::Counter(static_cast<double>(days) * GRID_SIZE * GRID_SIZE,
+                                                  benchmark::Counter::kIsRate |
+                                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Step);
+
+class DiscardingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_Display(benchmark::State& state) {
+  const Random::Source standard = Random::standardSource();
+  Random::setSource({pacedClock, standard.seed, standard.draw});
+  City city;
+  clockCity = &city;
+  startRun(city);
+  Random::setSource(standard);
+  DiscardingBuffer discard;
+  std::streambuf* previous = std::cout.rdbuf(&discard);
+  for (auto _ : state) city.display();
+  std::cout.rdbuf(previous);
+}
+BENCHMARK(BM_Display);
+
+}  // namespace
+
+BENCHMARK_MAIN();
