@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows fuzz clean
+.PHONY: run test build configure test-sanitize bench windows test-windows fuzz tidy clean
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -57,3 +57,9 @@ fuzz:
 	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DZOMBIE_CITY_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# clang-tidy over the program's sources, with the checks of .clang-tidy.
+tidy: configure
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
+	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(console_posix|key_decoder|vt_sequences)\.cpp$$'

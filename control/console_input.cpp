@@ -46,6 +46,8 @@ bool ConsoleInput::readLine(std::string& line) {
   return true;
 }
 
+// The answer is taken by value, as callers have always passed it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool ConsoleInput::isYesOrNo(std::string answer) {
   static const std::regex yesOrNo("^([y|Y|n|N])\\b$", std::regex::ECMAScript);
   return std::regex_search(answer, yesOrNo);

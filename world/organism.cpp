@@ -10,6 +10,8 @@ Organism::~Organism() = default;
 
 void Organism::move() { std::cout << "Error superclass is moving."; }
 
+// The target is taken by value, as every kind's lookAround takes it.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Organism::lookAround(std::string) { std::cout << "Error superclass is looking around."; }
 
 void Organism::output() { std::cout << "Error superlcass is outputting."; }
