@@ -33,6 +33,21 @@ void startRun(City& city) {
   for (int day = 0; day < WARM_UP_DAYS; ++day) city.step();
 }
 
+// A populated city in its steady state, whose picks read the paced clock while it lives.
+struct PacedCity {
+  PacedCity() : standard(Random::setSource(pacedSource())) {
+    clockCity = &city;
+    startRun(city);
+  }
+  ~PacedCity() { Random::setSource(standard); }
+  static Random::Source pacedSource() {
+    const Random::Source source = Random::standardSource();
+    return {pacedClock, source.seed, source.draw};
+  }
+  const Random::Source standard;
+  City city;
+};
+
 bool runIsOver(const City& city) {
   return city.day >= DAY_LIMIT || city.humanCount <= 0 || city.zombieCount <= 0;
 }
@@ -47,11 +62,8 @@ void BM_ReseedAndDraw(benchmark::State& state) {
 BENCHMARK(BM_ReseedAndDraw);
 
 void BM_Step(benchmark::State& state) {
-  const Random::Source standard = Random::standardSource();
-  Random::setSource({pacedClock, standard.seed, standard.draw});
-  City city;
-  clockCity = &city;
-  startRun(city);
+  PacedCity paced;
+  City& city = paced.city;
   long long days = 0;
   long long picks = 0;
   for (auto _ : state) {
@@ -65,7 +77,6 @@ void BM_Step(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  Random::setSource(standard);
   state.counters["picks_per_day"] = static_cast<double>(picks) / static_cast<double>(days);
   state.counters["cells"] = GRID_SIZE * GRID_SIZE;
   state.counters["per_cell"] = benchmark::Counter(static_cast<double>(days) * GRID_SIZE * GRID_SIZE,
@@ -81,12 +92,8 @@ class DiscardingBuffer : public std::streambuf {
 };
 
 void BM_Display(benchmark::State& state) {
-  const Random::Source standard = Random::standardSource();
-  Random::setSource({pacedClock, standard.seed, standard.draw});
-  City city;
-  clockCity = &city;
-  startRun(city);
-  Random::setSource(standard);
+  PacedCity paced;
+  City& city = paced.city;
   DiscardingBuffer discard;
   std::streambuf* previous = std::cout.rdbuf(&discard);
   for (auto _ : state) city.display();

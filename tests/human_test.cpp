@@ -12,16 +12,6 @@
 
 namespace {
 
-using Cells = std::vector<std::pair<int, int>>;
-
-Cells candidates(const Organism& organism) {
-  Cells cells;
-  for (std::size_t i = 0; i < organism.candidateXs.size(); ++i) {
-    cells.emplace_back(organism.candidateXs[i], organism.candidateYs[i]);
-  }
-  return cells;
-}
-
 struct LookCase {
   const char* name;
   int x, y;

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "ending_signal.h"
 #include "job_shell.h"
 #include "pty_session.h"
 
@@ -139,14 +140,12 @@ TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
 enum class Phase { AtTheQuestion, DuringARun };
 
 struct FaultCase {
-  const char* name;
-  int signalNumber;
-  const char* typed;  // the key that raises it on a terminal, or nullptr to send it
+  EndingSignal signal;
   Phase phase;
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.signal.name; }
 
 // Brings the program to the phase: waiting at the start question, or drawing its third day.
 void reach(PtySession& session, Phase phase) {
@@ -160,35 +159,22 @@ void reach(PtySession& session, Phase phase) {
 class ProgramFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ProgramFaultTest, SignalRestoresTheTerminalAndEndsTheProgramByIt) {
-  const FaultCase& c = GetParam();
   PtySession session(FAST_PROGRAM_PATH, {});
-  reach(session, c.phase);
-  const std::size_t before = session.output().size();
-  if (c.typed != nullptr) {
-    session.send(c.typed);
-  } else {
-    session.signal(c.signalNumber);
-  }
-  const int status = session.waitForExit(milliseconds(5000));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), c.signalNumber);
-  EXPECT_TRUE(session.terminalIsCooked());
-  // The cursor is left shown: the last cursor sequence written shows it.
-  const std::string& out = session.output();
-  EXPECT_NE(out.find("\x1b[?25h", before), std::string::npos);
-  EXPECT_EQ(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25"));
+  reach(session, GetParam().phase);
+  deliverAndExpectRestored(session, GetParam().signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, ProgramFaultTest,
-    ::testing::Values(FaultCase{"CtrlCAtTheQuestion", SIGINT, "\x03", Phase::AtTheQuestion},
-                      FaultCase{"CtrlCDuringARun", SIGINT, "\x03", Phase::DuringARun},
-                      FaultCase{"TerminateAtTheQuestion", SIGTERM, nullptr, Phase::AtTheQuestion},
-                      FaultCase{"TerminateDuringARun", SIGTERM, nullptr, Phase::DuringARun},
-                      FaultCase{"HangUpAtTheQuestion", SIGHUP, nullptr, Phase::AtTheQuestion},
-                      FaultCase{"HangUpDuringARun", SIGHUP, nullptr, Phase::DuringARun},
-                      FaultCase{"QuitDuringARun", SIGQUIT, "\x1c", Phase::DuringARun}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        FaultCase{{"CtrlCAtTheQuestion", SIGINT, "\x03"}, Phase::AtTheQuestion},
+        FaultCase{{"CtrlCDuringARun", SIGINT, "\x03"}, Phase::DuringARun},
+        FaultCase{{"TerminateAtTheQuestion", SIGTERM, nullptr}, Phase::AtTheQuestion},
+        FaultCase{{"TerminateDuringARun", SIGTERM, nullptr}, Phase::DuringARun},
+        FaultCase{{"HangUpAtTheQuestion", SIGHUP, nullptr}, Phase::AtTheQuestion},
+        FaultCase{{"HangUpDuringARun", SIGHUP, nullptr}, Phase::DuringARun},
+        FaultCase{{"QuitDuringARun", SIGQUIT, "\x1c"}, Phase::DuringARun}),
+    [](const auto& info) { return std::string(info.param.signal.name); });
 
 class ProgramSuspendTest : public ::testing::TestWithParam<Phase> {};
 

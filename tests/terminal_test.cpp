@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "ending_signal.h"
 #include "job_shell.h"
 #include "pty_session.h"
 
@@ -50,41 +51,21 @@ TEST(TerminalTest, RawWhileHeldAndRestoredOnNormalExit) {
             std::string::npos);
 }
 
-struct SignalCase {
-  const char* name;
-  int signalNumber;
-  const char* typed;  // the key that raises it on a terminal, or nullptr to send it
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-
-class TerminalSignalTest : public ::testing::TestWithParam<SignalCase> {};
+class TerminalSignalTest : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(TerminalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
-  const SignalCase& c = GetParam();
   PtySession session(holdTerminalUntilAKey, {});
   ASSERT_TRUE(session.waitFor("ready", milliseconds(5000)));
   ASSERT_FALSE(session.terminalIsCooked());
-  const std::size_t before = session.output().size();
-
-  if (c.typed != nullptr) {
-    session.send(c.typed);
-  } else {
-    session.signal(c.signalNumber);
-  }
-  const int status = session.waitForExit(milliseconds(5000));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), c.signalNumber);
-  EXPECT_TRUE(session.terminalIsCooked());
-  EXPECT_NE(session.output().find(SHOW_CURSOR, before), std::string::npos);
+  deliverAndExpectRestored(session, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, TerminalSignalTest,
-    ::testing::Values(SignalCase{"CtrlC", SIGINT, "\x03"}, SignalCase{"CtrlBackslash", SIGQUIT, "\x1c"},
-                      SignalCase{"Terminate", SIGTERM, nullptr},
-                      SignalCase{"HangUp", SIGHUP, nullptr}),
+    ::testing::Values(EndingSignal{"CtrlC", SIGINT, "\x03"},
+                      EndingSignal{"CtrlBackslash", SIGQUIT, "\x1c"},
+                      EndingSignal{"Terminate", SIGTERM, nullptr},
+                      EndingSignal{"HangUp", SIGHUP, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {

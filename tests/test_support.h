@@ -1,11 +1,14 @@
 // Helpers shared by the world and input tests: a replaceable random source with a fixed draw,
-// and a capture of everything written to std::cout.
+// a capture of everything written to std::cout, and the candidate lists as cells.
 #pragma once
 
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "world/organism.h"
 #include "world/random.h"
 #ifndef _WIN32
 #include "platform/vt_sequences.h"
@@ -20,6 +23,18 @@ inline std::string attributeMark(std::uint16_t attribute) {
 #else
   return console::sgrForAttribute(attribute);
 #endif
+}
+
+// Cells as (x, y) pairs.
+using Cells = std::vector<std::pair<int, int>>;
+
+// The candidate lists of an organism, paired up.
+inline Cells candidates(const Organism& organism) {
+  Cells cells;
+  for (std::size_t i = 0; i < organism.candidateXs.size(); ++i) {
+    cells.emplace_back(organism.candidateXs[i], organism.candidateYs[i]);
+  }
+  return cells;
 }
 
 // Makes every draw return the same value while it lives, and counts seeds and draws.
