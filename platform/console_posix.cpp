@@ -39,7 +39,9 @@ struct termios rawTermios;
 volatile std::sig_atomic_t stdinIsTerminal = 0;
 volatile std::sig_atomic_t cursorHidden = 0;
 
-const int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end the program. SIGPIPE (standard output closed under it, as by `| head`) and
+// SIGABRT (an uncaught exception) would otherwise leave the terminal raw.
+const int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
 
 void writeAll(const char* text, std::size_t length) {
   while (length > 0) {

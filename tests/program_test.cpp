@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"QuitDuringARun", SIGQUIT, "\x1c"}, Phase::DuringARun}),
     [](const auto& info) { return std::string(info.param.signal.name); });
 
+TEST(ProgramTest, ClosedStandardOutputStillRestoresTheTerminal) {
+  // As `zombie-city | head -c 0` would leave it: keys from the terminal, output into a pipe
+  // that nobody reads any more.
+  PtySession session([] {
+    int ends[2];
+    if (::pipe(ends) != 0) return 120;
+    ::close(ends[0]);
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+    return 127;
+  }, {});
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_TRUE(session.terminalIsCooked());
+}
+
 class ProgramSuspendTest : public ::testing::TestWithParam<Phase> {};
 
 TEST_P(ProgramSuspendTest, CtrlZRestoresTheTerminalAndFgCarriesOn) {
