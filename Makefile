@@ -17,7 +17,7 @@ run: configure
 	./$(BUILD_DIR)/zombie-city
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The same tests, built with AddressSanitizer (and its leak checker) and UBSan.
 test-sanitize:

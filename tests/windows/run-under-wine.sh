@@ -12,4 +12,4 @@ wineserver -p || true  # one server for the whole run (already running is fine)
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 >/dev/null 2>&1 || true  # create the prefix once, before tests run in parallel
 cd "$build_dir"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+ctest --output-on-failure --no-tests=error -j "$(nproc 2>/dev/null || echo 2)"
