@@ -134,6 +134,9 @@ TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(session.output(), RESTART), 1);
     EXPECT_NE(session.output().find("Zombie Count: "), std::string::npos);
+    // The cursor, hidden during the run, is left shown.
+    EXPECT_EQ(session.output().rfind("\x1b[?25h"), session.output().rfind("\x1b[?25"));
+    EXPECT_NE(session.output().find("\x1b[?25l"), std::string::npos);
   }
 }
 

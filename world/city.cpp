@@ -78,16 +78,16 @@ void City::populate() {
               << '\n';
     return;
   }
-  auto placeUntil = [this](const int& count, int wanted, auto create) {
-    while (count < wanted) {
-      const int x = Random::draw() % GRID_SIZE;
-      const int y = Random::draw() % GRID_SIZE;
-      if (grid[y][x] == nullptr) create(x, y);
-      countOrganisms();
-    }
-  };
-  placeUntil(humanCount, START_HUMANS, [this](int x, int y) { spawn<Human>(x, y); });
-  placeUntil(zombieCount, START_ZOMBIES, [this](int x, int y) { spawn<Zombie>(x, y); });
+  while (humanCount < START_HUMANS) tryToPlaceAtRandom<Human>();
+  while (zombieCount < START_ZOMBIES) tryToPlaceAtRandom<Zombie>();
+}
+
+template <class Kind>
+void City::tryToPlaceAtRandom() {
+  const int x = Random::draw() % GRID_SIZE;  // x from the first draw, y from the second
+  const int y = Random::draw() % GRID_SIZE;
+  if (grid[y][x] == nullptr) spawn<Kind>(x, y);
+  countOrganisms();  // after every attempt, placed or not
 }
 
 void City::step() {

@@ -48,6 +48,9 @@ class City {
   int day = 0;
 
  private:
+  // Draws a cell and places a new Kind there if it is free; recounts either way.
+  template <class Kind>
+  void tryToPlaceAtRandom();
   // Frees the organisms that are no longer on the grid.
   void releaseDeparted();
 
