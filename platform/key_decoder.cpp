@@ -52,7 +52,13 @@ int KeyDecoder::next() {
   }
   int byte = nextByte(-1);
   if (byte == ByteSource::END || byte == ByteSource::TIMED_OUT) return END_OF_INPUT;
-  if (byte == '\r' || byte == '\n') return KEY_ENTER;
+  if (byte == '\r') {
+    // A line ended CR LF (a file from Windows, say) is one Enter, not two.
+    const int following = nextByte(0);
+    if (following != '\n' && following != ByteSource::TIMED_OUT) pendingByte_ = following;
+    return KEY_ENTER;
+  }
+  if (byte == '\n') return KEY_ENTER;
   if (byte == 0x7F || byte == 0x08) return KEY_BACKSPACE;
   if (byte == ESC) return decodeEscape();
   if (byte >= 0x80) return decodeUtf8(byte);

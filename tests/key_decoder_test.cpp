@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Space", " ", {' '}},
         DecodeCase{"CarriageReturn", "\r", {13}},
         DecodeCase{"LineFeed", "\n", {13}},
+        DecodeCase{"CarriageReturnLineFeedIsOneEnter", "y\r\nn\r\r", {'y', 13, 'n', 13, 13}},
         DecodeCase{"Delete", "\x7f", {8}},
         DecodeCase{"CtrlH", "\x08", {8}},
         DecodeCase{"LoneEscape", "\x1b", {27}},
