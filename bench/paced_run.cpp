@@ -19,10 +19,12 @@ int main(int argc, char** argv) {
   const std::string frameStart = "\x1b[?2026h";
   const std::string frameEnd = "\x1b[?2026l";
   std::vector<std::chrono::steady_clock::time_point> arrivals;
-  PtySession session([argv] {
-    ::execvp(argv[1], argv + 1);
-    return 127;
-  }, {});
+  PtySession session(
+      [argv] {
+        ::execvp(argv[1], argv + 1);
+        return 127;
+      },
+      {});
   session.onOutput([&](const std::string& chunk, std::chrono::steady_clock::time_point at) {
     for (std::size_t i = chunk.find(frameStart); i != std::string::npos;
          i = chunk.find(frameStart, i + 1)) {
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
   }
   std::vector<double> gaps;
   for (std::size_t i = 1; i < arrivals.size(); ++i) {
-    gaps.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+    gaps.push_back(
+        std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
   }
   auto median = [](std::vector<double> values) {
     if (values.empty()) return 0.0;

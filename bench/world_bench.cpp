@@ -79,9 +79,9 @@ void BM_Step(benchmark::State& state) {
   }
   state.counters["picks_per_day"] = static_cast<double>(picks) / static_cast<double>(days);
   state.counters["cells"] = GRID_SIZE * GRID_SIZE;
-  state.counters["per_cell"] = benchmark::Counter(static_cast<double>(days) * GRID_SIZE * GRID_SIZE,
-                                                  benchmark::Counter::kIsRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_cell"] =
+      benchmark::Counter(static_cast<double>(days) * GRID_SIZE * GRID_SIZE,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step);
 

@@ -99,7 +99,8 @@ void installHandler(int signalNumber, void (*handler)(int)) {
 class BoxDrawingToUtf8 : public std::streambuf {
  protected:
   int_type overflow(int_type character) override {
-    if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+    if (traits_type::eq_int_type(character, traits_type::eof()))
+      return traits_type::not_eof(character);
     put(static_cast<unsigned char>(character));
     return character;
   }
@@ -128,7 +129,9 @@ class StandardInputBytes : public ByteSource {
   int next(int timeoutMs) override {
     if (ended_) return END;
     for (;;) {
-      struct pollfd descriptor {STDIN_FILENO, POLLIN, 0};
+      struct pollfd descriptor {
+        STDIN_FILENO, POLLIN, 0
+      };
       int ready = ::poll(&descriptor, 1, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) return TIMED_OUT;

@@ -2,9 +2,8 @@
 // clearing, _getch for keys, and code page 437 so the board's line bytes show as boxes.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
-
 #include <conio.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <iostream>
@@ -39,7 +38,8 @@ class ConsoleWriter : public std::streambuf {
 
  protected:
   int_type overflow(int_type character) override {
-    if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+    if (traits_type::eq_int_type(character, traits_type::eof()))
+      return traits_type::not_eof(character);
     pending_.push_back(traits_type::to_char_type(character));
     return character;
   }

@@ -20,7 +20,10 @@ int codeForFinalByte(int final) {
     case 'D': return CODE_LEFT;
     case 'H': return CODE_HOME;
     case 'F': return CODE_END;
-    case 'P': case 'Q': case 'R': case 'S': return CODE_F1 + (final - 'P');
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return CODE_F1 + (final - 'P');
     default: return CODE_UNKNOWN;
   }
 }
@@ -28,10 +31,12 @@ int codeForFinalByte(int final) {
 // "ESC [ n ~" keys, by their first parameter.
 int codeForTildeKey(int number) {
   switch (number) {
-    case 1: case 7: return CODE_HOME;
+    case 1:
+    case 7: return CODE_HOME;
     case 2: return CODE_INSERT;
     case 3: return CODE_DELETE;
-    case 4: case 8: return CODE_END;
+    case 4:
+    case 8: return CODE_END;
     case 5: return CODE_PAGE_UP;
     case 6: return CODE_PAGE_DOWN;
     default:

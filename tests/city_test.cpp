@@ -1,4 +1,6 @@
 // The City: counting, clearing, the start population, one day's passes, the board and census.
+#include "world/city.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "test_support.h"
-#include "world/city.h"
 #include "world/human.h"
 #include "world/zombie.h"
 

@@ -1,4 +1,6 @@
 // Reading an answer key by key (what is kept, what is echoed) and checking it for yes or no.
+#include "control/console_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "common/constants.h"
-#include "control/console_input.h"
 #include "platform/console.h"
 
 namespace {
@@ -20,7 +21,9 @@ constexpr int BACKSPACE = console::KEY_BACKSPACE;
 constexpr int ESCAPE = console::KEY_ESCAPE;
 constexpr int END = console::END_OF_INPUT;
 
-std::vector<int> keysOf(const std::string& text) { return std::vector<int>(text.begin(), text.end()); }
+std::vector<int> keysOf(const std::string& text) {
+  return std::vector<int>(text.begin(), text.end());
+}
 
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -28,7 +31,7 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 }
 
 struct ReadResult {
-  bool ended;        // readLine's result
+  bool ended;  // readLine's result
   bool endOfInput;
   std::string line;
   std::string echo;
@@ -80,13 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Empty", {ENTER}, true, "", "\n"},
         ReadCase{"LettersDigitsSpaces", keysOf("Ab 9z\r"), true, "Ab 9z", "Ab 9z\n"},
         ReadCase{"OtherKeysIgnored", keysOf("a-\t.!b\r"), true, "ab", "ab\n"},
-        ReadCase{"BackspaceErases", keysOf("y") + std::vector<int>{BACKSPACE} + keysOf("N\r"),
-                 true, "N", "y\b \bN\n"},
+        ReadCase{"BackspaceErases", keysOf("y") + std::vector<int>{BACKSPACE} + keysOf("N\r"), true,
+                 "N", "y\b \bN\n"},
         ReadCase{"BackspaceOnEmptyIgnored", std::vector<int>{BACKSPACE} + keysOf("n\r"), true, "n",
                  "n\n"},
         // An arrow arrives as the prefix and a code; the code must not be typed, even when it
         // is a letter's value (75 is 'K', left arrow).
-        ReadCase{"ArrowTypesNothing", std::vector<int>{ARROW, 75} + keysOf("y\r"), true, "y", "y\n"},
+        ReadCase{"ArrowTypesNothing", std::vector<int>{ARROW, 75} + keysOf("y\r"), true, "y",
+                 "y\n"},
         // The other extended prefix, 0, is ignored and the code after it is an ordinary key.
         ReadCase{"ZeroPrefixNotSpecial", std::vector<int>{0, 'K'} + keysOf("\r"), true, "K", "K\n"},
         ReadCase{"EscapeDiscards", keysOf("ye") + std::vector<int>{ESCAPE} + keysOf("n\r"), false,
@@ -142,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, YesOrNoTest,
                          [](const auto& info) {
                            std::string name = "Answer";
                            for (char c : std::string(info.param.answer)) {
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
-                                                                                 : "_" + std::to_string(c);
+                             name += std::isalnum(static_cast<unsigned char>(c))
+                                         ? std::string(1, c)
+                                         : "_" + std::to_string(c);
                            }
                            return name;
                          });

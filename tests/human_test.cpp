@@ -1,4 +1,6 @@
 // Human rules on hand-placed grids: where a human looks, walks and gives birth.
+#include "world/human.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,7 +9,6 @@
 
 #include "test_support.h"
 #include "world/city.h"
-#include "world/human.h"
 #include "world/zombie.h"
 
 namespace {

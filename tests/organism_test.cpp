@@ -43,9 +43,9 @@ TEST_P(PickTest, DrawModuloCandidateCountChoosesTheEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, PickTest,
-                         ::testing::Values(PickCase{7, true, 5, 4},    // 7 mod 3 = 1: up
-                                           PickCase{7, false, 5, 6},   // 7 mod 4 = 3: down
-                                           PickCase{0, false, 4, 5},   // first: left
+                         ::testing::Values(PickCase{7, true, 5, 4},   // 7 mod 3 = 1: up
+                                           PickCase{7, false, 5, 6},  // 7 mod 4 = 3: down
+                                           PickCase{0, false, 4, 5},  // first: left
                                            PickCase{9, true, 6, 5}),  // 9 mod 3 = 0: right
                          [](const auto& info) {
                            return "Draw" + std::to_string(info.param.draw) + "Of" +
@@ -84,8 +84,7 @@ TEST(GlyphTest, EachGlyphIsDrawnInItsColoursAndRestoresTheDefault) {
   human.output();
   zombie.output();
   const std::string reset = attributeMark(0x07);
-  EXPECT_EQ(out.text(), attributeMark(0x1F) + "H" + reset +
-                            attributeMark(0x24) + "Z" + reset);
+  EXPECT_EQ(out.text(), attributeMark(0x1F) + "H" + reset + attributeMark(0x24) + "Z" + reset);
 }
 
 }  // namespace

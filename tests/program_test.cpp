@@ -169,27 +169,28 @@ TEST_P(ProgramFaultTest, SignalRestoresTheTerminalAndEndsTheProgramByIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, ProgramFaultTest,
-    ::testing::Values(
-        FaultCase{{"CtrlCAtTheQuestion", SIGINT, "\x03"}, Phase::AtTheQuestion},
-        FaultCase{{"CtrlCDuringARun", SIGINT, "\x03"}, Phase::DuringARun},
-        FaultCase{{"TerminateAtTheQuestion", SIGTERM, nullptr}, Phase::AtTheQuestion},
-        FaultCase{{"TerminateDuringARun", SIGTERM, nullptr}, Phase::DuringARun},
-        FaultCase{{"HangUpAtTheQuestion", SIGHUP, nullptr}, Phase::AtTheQuestion},
-        FaultCase{{"HangUpDuringARun", SIGHUP, nullptr}, Phase::DuringARun},
-        FaultCase{{"QuitDuringARun", SIGQUIT, "\x1c"}, Phase::DuringARun}),
+    ::testing::Values(FaultCase{{"CtrlCAtTheQuestion", SIGINT, "\x03"}, Phase::AtTheQuestion},
+                      FaultCase{{"CtrlCDuringARun", SIGINT, "\x03"}, Phase::DuringARun},
+                      FaultCase{{"TerminateAtTheQuestion", SIGTERM, nullptr}, Phase::AtTheQuestion},
+                      FaultCase{{"TerminateDuringARun", SIGTERM, nullptr}, Phase::DuringARun},
+                      FaultCase{{"HangUpAtTheQuestion", SIGHUP, nullptr}, Phase::AtTheQuestion},
+                      FaultCase{{"HangUpDuringARun", SIGHUP, nullptr}, Phase::DuringARun},
+                      FaultCase{{"QuitDuringARun", SIGQUIT, "\x1c"}, Phase::DuringARun}),
     [](const auto& info) { return std::string(info.param.signal.name); });
 
 TEST(ProgramTest, ClosedStandardOutputStillRestoresTheTerminal) {
   // As `zombie-city | head -c 0` would leave it: keys from the terminal, output into a pipe
   // that nobody reads any more.
-  PtySession session([] {
-    int ends[2];
-    if (::pipe(ends) != 0) return 120;
-    ::close(ends[0]);
-    ::dup2(ends[1], STDOUT_FILENO);
-    ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
-    return 127;
-  }, {});
+  PtySession session(
+      [] {
+        int ends[2];
+        if (::pipe(ends) != 0) return 120;
+        ::close(ends[0]);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+        return 127;
+      },
+      {});
   const int status = session.waitForExit(milliseconds(5000));
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGPIPE);
@@ -200,16 +201,21 @@ class ProgramSuspendTest : public ::testing::TestWithParam<Phase> {};
 
 TEST_P(ProgramSuspendTest, CtrlZRestoresTheTerminalAndFgCarriesOn) {
   const Phase phase = GetParam();
-  PtySession session([] { return runAsForegroundJob([] {
-                       ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
-                       return 127;
-                     }); }, {});
+  PtySession session(
+      [] {
+        return runAsForegroundJob([] {
+          ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+          return 127;
+        });
+      },
+      {});
   reach(session, phase);
   session.send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
   EXPECT_TRUE(session.terminalIsCooked());
   const std::size_t stopped = session.output().find("stopped");
-  EXPECT_EQ(session.output().rfind("\x1b[?25h", stopped), session.output().rfind("\x1b[?25", stopped));
+  EXPECT_EQ(session.output().rfind("\x1b[?25h", stopped),
+            session.output().rfind("\x1b[?25", stopped));
 
   session.send("\n");  // the shell's fg
   ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
@@ -231,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, ProgramSuspendTest,
                          ::testing::Values(Phase::AtTheQuestion, Phase::DuringARun),
                          [](const auto& info) {
                            return std::string(info.param == Phase::DuringARun ? "DuringARun"
-                                                                               : "AtTheQuestion");
+                                                                              : "AtTheQuestion");
                          });
 
 TEST(ProgramTest, SmallWindowGetsANoticeAndTheProgramGoesOn) {

@@ -13,10 +13,12 @@
 #include <stdexcept>
 
 PtySession::PtySession(const std::string& program, Options options) {
-  start([&program] {
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }, options);
+  start(
+      [&program] {
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      },
+      options);
 }
 
 PtySession::PtySession(const std::function<int()>& body, Options options) {
@@ -76,7 +78,9 @@ void PtySession::closeInput() {
 void PtySession::signal(int signalNumber) { ::kill(child_, signalNumber); }
 
 bool PtySession::pump(std::chrono::milliseconds timeout) {
-  struct pollfd descriptor {master_, POLLIN, 0};
+  struct pollfd descriptor {
+    master_, POLLIN, 0
+  };
   const int ready = ::poll(&descriptor, 1, static_cast<int>(timeout.count()));
   if (ready <= 0) return true;
   char buffer[65536];
@@ -109,7 +113,9 @@ int PtySession::waitForExit(std::chrono::milliseconds timeout) {
     if (::waitpid(child_, &status, WNOHANG) == child_) {
       // Take what the child wrote before it went.
       while (pump(std::chrono::milliseconds(0))) {
-        struct pollfd descriptor {master_, POLLIN, 0};
+        struct pollfd descriptor {
+          master_, POLLIN, 0
+        };
         if (::poll(&descriptor, 1, 0) <= 0) break;
       }
       status_ = status;

@@ -35,8 +35,7 @@ class PtySession {
 
   // Reads output until it contains text after position from (or the timeout passes); returns
   // whether it arrived.
-  bool waitFor(const std::string& text, std::chrono::milliseconds timeout,
-               std::size_t from = 0);
+  bool waitFor(const std::string& text, std::chrono::milliseconds timeout, std::size_t from = 0);
   // Reads output until the child exits; returns its wait status, or -1 on timeout.
   int waitForExit(std::chrono::milliseconds timeout);
   // Called with each chunk of output as it arrives, with the time it arrived.

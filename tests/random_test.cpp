@@ -1,13 +1,13 @@
 // The random pick skips a reseed when the clock still reads the second of the previous pick.
 // These tests hold it to the plain path (reseed, one draw, modulo) over many clock readings and
 // candidate counts, with the start population's seed-and-draws coming in between.
+#include "world/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-
-#include "world/random.h"
 
 namespace {
 

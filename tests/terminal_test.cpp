@@ -4,17 +4,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 #include <ostream>
 #include <string>
 
-#include "platform/console.h"
 #include "ending_signal.h"
 #include "job_shell.h"
+#include "platform/console.h"
 #include "pty_session.h"
 
 namespace {
@@ -32,7 +32,6 @@ int holdTerminalUntilAKey() {
   const int key = console::readKey();
   return key == 'q' ? 0 : 3;
 }
-
 
 TEST(TerminalTest, RawWhileHeldAndRestoredOnNormalExit) {
   PtySession session(holdTerminalUntilAKey, {});
@@ -60,13 +59,12 @@ TEST_P(TerminalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
   deliverAndExpectRestored(session, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, TerminalSignalTest,
-    ::testing::Values(EndingSignal{"CtrlC", SIGINT, "\x03"},
-                      EndingSignal{"CtrlBackslash", SIGQUIT, "\x1c"},
-                      EndingSignal{"Terminate", SIGTERM, nullptr},
-                      EndingSignal{"HangUp", SIGHUP, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalTest,
+                         ::testing::Values(EndingSignal{"CtrlC", SIGINT, "\x03"},
+                                           EndingSignal{"CtrlBackslash", SIGQUIT, "\x1c"},
+                                           EndingSignal{"Terminate", SIGTERM, nullptr},
+                                           EndingSignal{"HangUp", SIGHUP, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   PtySession session([] { return runAsForegroundJob(holdTerminalUntilAKey); }, {});

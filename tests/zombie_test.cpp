@@ -1,4 +1,6 @@
 // Zombie rules on hand-placed grids: looking, eating, walking, converting and starving.
+#include "world/zombie.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,7 +10,6 @@
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
-#include "world/zombie.h"
 
 namespace {
 
