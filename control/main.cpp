@@ -1,6 +1,5 @@
 // zombie-city: asks whether to start, runs the simulation a day at a time while the board is
 // redrawn in place, shows the census at the end of a run, and offers another run.
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
