@@ -6,11 +6,7 @@
 #include "world/city.h"
 #include "world/zombie.h"
 
-Human::Human(City* city, int x, int y) {
-  this->city = city;
-  this->x = x;
-  this->y = y;
-}
+Human::Human(City* city, int x, int y) : Organism(city, x, y) {}
 
 void Human::move() {
   walk();
@@ -35,10 +31,7 @@ void Human::walk() {
   lookAround("");
   if (candidateXs.empty()) return;
   pickTarget();
-  city->grid[targetY][targetX] = this;
-  city->grid[y][x] = nullptr;
-  x = targetX;
-  y = targetY;
+  stepToTarget();
   forgetCandidates();
 }
 

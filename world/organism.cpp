@@ -2,9 +2,16 @@
 
 #include <iostream>
 
+#include "world/city.h"
 #include "world/random.h"
 
 Organism::Organism() : console(console::standardOutput()) {}
+
+Organism::Organism(City* city, int x, int y) : Organism() {
+  this->city = city;
+  this->x = x;
+  this->y = y;
+}
 
 Organism::~Organism() = default;
 
@@ -25,6 +32,13 @@ void Organism::pickTarget() {
 void Organism::forgetCandidates() {
   candidateXs.clear();
   candidateYs.clear();
+}
+
+void Organism::stepToTarget() {
+  city->grid[targetY][targetX] = this;
+  city->grid[y][x] = nullptr;
+  x = targetX;
+  y = targetY;
 }
 
 void Organism::drawGlyph(char glyph, std::uint16_t attribute) {

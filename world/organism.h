@@ -14,6 +14,8 @@ class City;
 class Organism {
  public:
   Organism();
+  // Base construction, then the city and the position; the organism is not placed on the grid.
+  Organism(City* city, int x, int y);
   virtual ~Organism();
   Organism(const Organism&) = delete;
   Organism& operator=(const Organism&) = delete;
@@ -44,6 +46,8 @@ class Organism {
   // Picks one gathered candidate at random into (targetX, targetY); needs at least one.
   void pickTarget();
   void forgetCandidates();
+  // Moves this organism from its cell to (targetX, targetY), whatever that cell held.
+  void stepToTarget();
   // Draws glyph in attribute, then restores the console's default attribute.
   void drawGlyph(char glyph, std::uint16_t attribute);
 };

@@ -6,11 +6,7 @@
 #include "world/city.h"
 #include "world/human.h"
 
-Zombie::Zombie(City* city, int x, int y) {
-  this->city = city;
-  this->x = x;
-  this->y = y;
-}
+Zombie::Zombie(City* city, int x, int y) : Organism(city, x, y) {}
 
 void Zombie::move() {
   eat();
@@ -72,13 +68,6 @@ void Zombie::starve() {
   city->grid[y][x] = nullptr;
   city->spawn<Human>(x, y);
   forgetCandidates();
-}
-
-void Zombie::stepToTarget() {
-  city->grid[targetY][targetX] = this;
-  city->grid[y][x] = nullptr;
-  x = targetX;
-  y = targetY;
 }
 
 bool isZombie(const Organism* organism) {

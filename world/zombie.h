@@ -26,10 +26,6 @@ class Zombie : public Organism {
   void starve();
 
   int starveCounter = 0;
-
- private:
-  // Moves this zombie from its cell to (targetX, targetY), whatever that cell held.
-  void stepToTarget();
 };
 
 // True when organism is exactly a Zombie (not null, not some other kind).
