@@ -19,12 +19,14 @@ cleanup() {
 trap cleanup EXIT
 
 screen() { tmux -L "$socket" capture-pane -p "$@" -t smoke; }
-# Waits up to $2 seconds for the screen to show the extended regular expression $1.
+# Waits up to $2 seconds for the screen (captured with the options that follow, such as -e for
+# colours) to show the extended regular expression $1.
 wait_for() {
-  local deadline=$((SECONDS + $2))
-  until screen | grep -Eq -- "$1"; do
+  local pattern=$1 deadline=$((SECONDS + $2))
+  shift 2
+  until screen "$@" | grep -Eq -- "$pattern"; do
     if ((SECONDS >= deadline)); then
-      echo "smoke: timed out waiting for: $1" >&2
+      echo "smoke: timed out waiting for: $pattern" >&2
       screen >&2
       return 1
     fi
@@ -49,9 +51,9 @@ rows=$(screen)
 [ -z "$(sed -n 1p <<<"$rows")" ] || fail "row 0 is not blank"
 sed -n 2p <<<"$rows" | grep -Eq '^\*{15} DAY [0-9]+ \*{15}$' || fail "no header on row 1"
 sed -n 3p <<<"$rows" | grep -q '^┌─┬─┬' || fail "no frame on row 2"
-coloured=$(screen -e)
-grep -q $'\e\\[97m\e\\[44mH' <<<"$coloured" || fail "no H in bright white on blue"
-grep -q $'\e\\[31m\e\\[42mZ' <<<"$coloured" || fail "no Z in red on green"
+# Drawing is slow on a wine console: give the first board time to be drawn in full.
+wait_for $'\e\\[97m\e\\[44mH' 30 -e || fail "no H in bright white on blue"
+wait_for $'\e\\[31m\e\\[42mZ' 30 -e || fail "no Z in red on green"
 
 wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 120
 screen | grep -Eq '^\*{15} CENSUS for DAY [0-9]+ \*{15}$' || fail "no census"
