@@ -30,6 +30,14 @@ inline constexpr int KEY_UNACCEPTED = 0x80;
 // Standard input is closed or failed; no key will come.
 inline constexpr int END_OF_INPUT = -1;
 
+// The window in character cells. Zero columns and rows when standard output is not a window
+// (a file, a pipe): then any picture fits.
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+  bool isKnown() const { return columns > 0 && rows > 0; }
+};
+
 // Owns the terminal for the life of the program: enters the mode the program needs when
 // constructed and restores the user's terminal when destroyed, and on every signal that ends
 // or suspends the program. Exactly one may exist at a time.
@@ -49,16 +57,31 @@ void clearWindow();
 void hideCursor();
 void showCursor();
 
-// A drawn day is composed between these two calls and shown at once.
+// A drawn day is composed between these two calls and shown at once. Its rows are written
+// anew: what a row showed before and the day does not write is blanked. After the window has
+// changed size, or the program was resumed from a stop, the next day repaints the whole window.
 void beginFrame();
 void presentFrame();
+
+// The window's size as of now.
+WindowSize windowSize();
+
+// Drops the keys typed but not yet read, so that a question is answered only by keys pressed
+// once it is shown. Input that is not a terminal keeps every byte.
+void discardTypeAhead();
 
 // Milliseconds from a fixed point in the past; never goes backwards, never wraps.
 std::uint64_t tickCount();
 // Sleeps (without using the processor) until tickCount() has reached tick.
 void sleepUntil(std::uint64_t tick);
 
-// Makes all output so far visible, then waits for one key press, unechoed.
+// Makes all output so far visible, then waits for one key press, unechoed. While it waits, a
+// change of the window's size or a resume shows the current line (the question and what was
+// typed) again.
 int readKey();
+
+// Output that cannot be written ends the program: a terminal that has gone away as a hang-up
+// does, anything else with one line on standard error and exit status 1.
+inline constexpr int OUTPUT_FAILURE_STATUS = 1;
 
 }  // namespace console
