@@ -27,8 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AttributeCase{0x07, "\x1b[0m"},       // the default: a plain reset
                       AttributeCase{0x1F, "\x1b[97;44m"},   // bright white on blue
                       AttributeCase{0x24, "\x1b[31;42m"},   // red on green
-                      AttributeCase{0x0C, "\x1b[91;40m"},   // bright red on black
-                      AttributeCase{0x01, "\x1b[34;40m"},   // blue is bit 1 on Windows, 4 in ANSI
+                      // Black is the terminal's own background, for light colour schemes.
+                      AttributeCase{0x0C, "\x1b[0;91m"},    // bright red on black
+                      AttributeCase{0x01, "\x1b[0;34m"},    // blue is bit 1 on Windows, 4 in ANSI
                       AttributeCase{0xC6, "\x1b[33;101m"},  // background intensity
                       AttributeCase{0x70, "\x1b[30;47m"}),
     [](const auto& info) { return "Attribute" + std::to_string(info.param.attribute); });
