@@ -1,0 +1,135 @@
+#include "platform/frame_painter.h"
+
+#include <algorithm>
+
+namespace console {
+namespace {
+
+// Gaps longer than this are always moved over.
+constexpr int MAX_WRITE_THROUGH = 4;
+
+}  // namespace
+
+void FramePainter::forget() {
+  known_.assign(known_.size(), Known::Nothing);
+  knownBeyond_ = Known::Nothing;
+}
+
+void FramePainter::cleared() {
+  known_.assign(known_.size(), Known::Blank);
+  knownBeyond_ = Known::Blank;
+}
+
+FramePainter::Known FramePainter::knownAbout(int y) const {
+  return static_cast<std::size_t>(y) < known_.size() ? known_[y] : knownBeyond_;
+}
+
+void FramePainter::collectChanges(const Screen& frame, int rows) {
+  changes_.clear();
+  const int columns = frame.columns();
+  for (int y = 0; y < frame.rowCount(); ++y) {
+    if (!frame.isWritten(y)) continue;
+    if (rows > 0 && y >= rows) break;  // never below the window: that would scroll it
+    const std::vector<Cell>& cells = frame.cells(y);
+    const int length = static_cast<int>(cells.size());
+    const Known known = knownAbout(y);
+    const std::vector<Cell>* shown =
+        known == Known::Cells ? &shown_[static_cast<std::size_t>(y)] : nullptr;
+    for (int x = 0; x < length; ++x) {
+      const Cell before = shown != nullptr && x < static_cast<int>(shown->size())
+                              ? (*shown)[static_cast<std::size_t>(x)]
+                              : BLANK;
+      if (known == Known::Nothing || cells[static_cast<std::size_t>(x)] != before) {
+        changes_.push_back({x, y, cells[static_cast<std::size_t>(x)], false});
+      }
+    }
+    const bool rowFillsWindow = columns > 0 && length >= columns;
+    bool staleAfterEnd = known == Known::Nothing;
+    if (shown != nullptr) {
+      staleAfterEnd = std::any_of(shown->begin() + std::min<std::size_t>(length, shown->size()),
+                                  shown->end(), [](const Cell& cell) { return cell != BLANK; });
+    }
+    if (staleAfterEnd && !rowFillsWindow) changes_.push_back({length, y, BLANK, true});
+
+    if (static_cast<std::size_t>(y) >= shown_.size()) {
+      shown_.resize(static_cast<std::size_t>(y) + 1);
+      known_.resize(static_cast<std::size_t>(y) + 1, knownBeyond_);
+    }
+    shown_[static_cast<std::size_t>(y)] = cells;
+    known_[static_cast<std::size_t>(y)] = Known::Cells;
+  }
+}
+
+void FramePainter::write(const std::vector<const Change*>& order, const Screen& frame,
+                         TerminalCursor& cursor, std::string& out) const {
+  for (const Change* change : order) {
+    const std::uint16_t attribute = change->eraseRest ? DEFAULT_ATTRIBUTE : change->cell.attribute;
+    // Cells between the cursor and the change that already have the colours in force can be
+    // written again, as they are in the frame, for fewer bytes than a move.
+    if (cursor.positionKnown() && !cursor.wrapPending() && cursor.y() == change->y &&
+        cursor.attributeKnown() && change->x > cursor.x() &&
+        change->x - cursor.x() <= MAX_WRITE_THROUGH) {
+      std::size_t cost = 0;
+      bool possible = true;
+      for (int x = cursor.x(); x < change->x && possible; ++x) {
+        const Cell cell = frame.at(x, change->y);
+        possible = cell.attribute == cursor.attribute();
+        cost += TerminalCursor::putCost(cell.byte);
+      }
+      if (possible && cost < cursor.moveCost(change->x, change->y)) {
+        for (int x = cursor.x(); x < change->x; ++x) cursor.put(frame.at(x, change->y).byte, out);
+      }
+    }
+    cursor.moveTo(change->x, change->y, out);
+    if (change->eraseRest) {
+      cursor.eraseToEndOfLine(out);
+    } else {
+      cursor.setAttribute(attribute, out);
+      cursor.put(change->cell.byte, out);
+    }
+  }
+}
+
+void FramePainter::paint(const Screen& frame, TerminalCursor& cursor, std::string& out) {
+  collectChanges(frame, cursor.rows());
+  if (changes_.empty()) return;
+
+  // Two orders: along the rows, changing colours as the cells need; or all the cells of one
+  // colour, then the next. The second saves colour changes where few cells changed; the first
+  // saves moves where whole rows are written. Both end in the same picture: take the shorter.
+  scanOrder_.clear();
+  for (const Change& change : changes_) scanOrder_.push_back(&change);
+  byColour_ = scanOrder_;
+  const std::uint16_t current = cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE;
+  auto colourOf = [](const Change* change) {
+    return change->eraseRest ? DEFAULT_ATTRIBUTE : change->cell.attribute;
+  };
+  // The colour in force first, then the others in the order they first appear.
+  std::vector<std::uint16_t> colours{current};
+  for (const Change* change : byColour_) {
+    if (std::find(colours.begin(), colours.end(), colourOf(change)) == colours.end()) {
+      colours.push_back(colourOf(change));
+    }
+  }
+  std::stable_sort(byColour_.begin(), byColour_.end(), [&](const Change* a, const Change* b) {
+    return std::find(colours.begin(), colours.end(), colourOf(a)) <
+           std::find(colours.begin(), colours.end(), colourOf(b));
+  });
+
+  TerminalCursor alongRows = cursor;
+  trial_.clear();
+  write(scanOrder_, frame, alongRows, trial_);
+  const std::size_t alongRowsBytes = trial_.size();
+  TerminalCursor oneColourAtATime = cursor;
+  const std::size_t start = out.size();
+  write(byColour_, frame, oneColourAtATime, out);
+  if (out.size() - start <= alongRowsBytes) {
+    cursor = oneColourAtATime;
+  } else {
+    out.resize(start);
+    out += trial_;
+    cursor = alongRows;
+  }
+}
+
+}  // namespace console

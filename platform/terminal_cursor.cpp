@@ -1,0 +1,196 @@
+#include "platform/terminal_cursor.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/vt_sequences.h"
+
+namespace console {
+namespace {
+
+std::size_t digits(int value) {
+  std::size_t count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
+// "ESC [ n X", with n left out when it is 1.
+std::size_t stepCost(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+void appendStep(int n, char final, std::string& out) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
+// The ways to go from column `from` to column `to` within a row.
+enum class Horizontal { Stay, Forward, Back, Backspaces, Return, ReturnForward, Column };
+
+constexpr int MAX_BACKSPACES = 4;
+
+struct HorizontalMove {
+  Horizontal how;
+  std::size_t cost;
+};
+
+HorizontalMove horizontalMove(int from, int to) {
+  if (from == to) return {Horizontal::Stay, 0};
+  HorizontalMove best{Horizontal::Column, 2 + digits(to + 1) + 1};
+  auto consider = [&best](Horizontal how, std::size_t cost) {
+    if (cost < best.cost) best = {how, cost};
+  };
+  if (to > from) consider(Horizontal::Forward, stepCost(to - from));
+  if (to < from) {
+    consider(Horizontal::Back, stepCost(from - to));
+    if (from - to <= MAX_BACKSPACES) consider(Horizontal::Backspaces, std::size_t(from - to));
+    consider(to == 0 ? Horizontal::Return : Horizontal::ReturnForward,
+             to == 0 ? 1 : 1 + stepCost(to));
+  }
+  return best;
+}
+
+void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
+  switch (move.how) {
+    case Horizontal::Stay: break;
+    case Horizontal::Forward: appendStep(to - from, 'C', out); break;
+    case Horizontal::Back: appendStep(from - to, 'D', out); break;
+    case Horizontal::Backspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
+    case Horizontal::Return: out += '\r'; break;
+    case Horizontal::ReturnForward:
+      out += '\r';
+      appendStep(to, 'C', out);
+      break;
+    case Horizontal::Column:
+      out += "\x1b[";
+      out += std::to_string(to + 1);
+      out += 'G';
+      break;
+  }
+}
+
+std::size_t absoluteCost(int x, int y) { return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0); }
+
+void appendAbsolute(int x, int y, std::string& out) {
+  out += "\x1b[";
+  out += std::to_string(y + 1);
+  if (x > 0) {
+    out += ';';
+    out += std::to_string(x + 1);
+  }
+  out += 'H';
+}
+
+}  // namespace
+
+void TerminalCursor::setWindow(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+}
+
+void TerminalCursor::forget() {
+  positionKnown_ = false;
+  attributeKnown_ = false;
+}
+
+void TerminalCursor::placeAtHome() {
+  x_ = 0;
+  y_ = 0;
+  positionKnown_ = true;
+  wrapPending_ = false;
+}
+
+std::size_t TerminalCursor::moveCost(int x, int y) const {
+  if (!positionKnown_ || wrapPending_) return absoluteCost(x, y);
+  if (y == y_) return horizontalMove(x_, x).cost;
+  std::size_t best = absoluteCost(x, y);
+  const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
+  const std::size_t viaVertical = vertical + horizontalMove(x_, x).cost;
+  if (viaVertical < best) best = viaVertical;
+  // A line end goes down a row to its start, and cannot scroll inside the window.
+  if (y == y_ + 1) {
+    const std::size_t viaLineFeed = 2 + horizontalMove(0, x).cost;
+    if (viaLineFeed < best) best = viaLineFeed;
+  }
+  return best;
+}
+
+void TerminalCursor::moveTo(int x, int y, std::string& out) {
+  if (positionKnown_ && !wrapPending_ && x == x_ && y == y_) return;
+  const std::size_t cost = moveCost(x, y);
+  if (!positionKnown_ || wrapPending_ || cost == absoluteCost(x, y)) {
+    appendAbsolute(x, y, out);
+  } else if (y == y_) {
+    appendHorizontal(horizontalMove(x_, x), x_, x, out);
+  } else if (y == y_ + 1 && cost == 2 + horizontalMove(0, x).cost) {
+    out += "\r\n";
+    appendHorizontal(horizontalMove(0, x), 0, x, out);
+  } else {
+    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? 'B' : 'A', out);
+    appendHorizontal(horizontalMove(x_, x), x_, x, out);
+  }
+  x_ = x;
+  y_ = y;
+  positionKnown_ = true;
+  wrapPending_ = false;
+}
+
+void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
+  appendSgrChange(attribute_, attributeKnown_, attribute, out);
+  attribute_ = attribute;
+  attributeKnown_ = true;
+}
+
+std::size_t TerminalCursor::putCost(unsigned char byte) {
+  const char* utf8 = utf8ForBoxByte(byte);
+  return utf8 != nullptr ? std::strlen(utf8) : 1;
+}
+
+void TerminalCursor::nextRow() {
+  if (!positionKnown_) return;
+  if (rows_ > 0 && y_ >= rows_ - 1) {
+    scrolled_ = true;
+  } else {
+    ++y_;
+  }
+  x_ = 0;
+  wrapPending_ = false;
+}
+
+void TerminalCursor::put(unsigned char byte, std::string& out) {
+  if (const char* utf8 = utf8ForBoxByte(byte)) {
+    out += utf8;
+  } else {
+    out += static_cast<char>(byte);
+  }
+  if (wrapPending_) nextRow();
+  if (columns_ > 0 && x_ >= columns_ - 1) {
+    x_ = columns_ - 1;
+    wrapPending_ = true;
+  } else {
+    ++x_;
+  }
+}
+
+void TerminalCursor::lineFeed(std::string& out) {
+  // The terminal's output processing turns it into CR LF.
+  out += '\n';
+  nextRow();
+}
+
+void TerminalCursor::backspace(std::string& out) {
+  out += '\b';
+  if (wrapPending_) {
+    // Terminals differ on where a backspace from a pending wrap lands.
+    positionKnown_ = false;
+    wrapPending_ = false;
+  } else if (x_ > 0) {
+    --x_;
+  }
+}
+
+void TerminalCursor::eraseToEndOfLine(std::string& out) {
+  setAttribute(DEFAULT_ATTRIBUTE, out);
+  out += "\x1b[K";
+}
+
+}  // namespace console

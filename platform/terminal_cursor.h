@@ -1,0 +1,65 @@
+// Where a VT terminal's cursor stands and which colours are in force, as the bytes written so
+// far leave them, with the shortest sequences that change either. It follows the window's
+// edges as a terminal does: a character in the last column leaves a wrap pending, a line end
+// on the last row scrolls the window. Plain data: the caller owns the bytes it appends to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+class TerminalCursor {
+ public:
+  // The window in cells; 0 for a side that is not known (output that is not a window).
+  void setWindow(int columns, int rows);
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // Something else has written to the terminal: neither the position nor the colours are known.
+  void forget();
+  void forgetPosition() { positionKnown_ = false; }
+  // The window has just been cleared: the cursor is at the top left.
+  void placeAtHome();
+
+  void moveTo(int x, int y, std::string& out);
+  // The bytes moveTo would append.
+  std::size_t moveCost(int x, int y) const;
+  void setAttribute(std::uint16_t attribute, std::string& out);
+
+  // One character, from the byte the world wrote (the board's line bytes become UTF-8).
+  void put(unsigned char byte, std::string& out);
+  static std::size_t putCost(unsigned char byte);
+  // A line end: the start of the next row, scrolling the window when on its last row.
+  void lineFeed(std::string& out);
+  void backspace(std::string& out);
+  // Blanks the rest of the row, in the default colours.
+  void eraseToEndOfLine(std::string& out);
+
+  bool positionKnown() const { return positionKnown_; }
+  int x() const { return x_; }
+  int y() const { return y_; }
+  // The last column was written: the next character goes to the next row.
+  bool wrapPending() const { return wrapPending_; }
+  std::uint16_t attribute() const { return attribute_; }
+  bool attributeKnown() const { return attributeKnown_; }
+  // Output has scrolled the window since clearScrolled(): what it shows moved up.
+  bool scrolled() const { return scrolled_; }
+  void clearScrolled() { scrolled_ = false; }
+
+ private:
+  void nextRow();
+
+  int columns_ = 0;
+  int rows_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+  bool positionKnown_ = false;
+  bool wrapPending_ = false;
+  std::uint16_t attribute_ = 0x07;
+  bool attributeKnown_ = false;
+  bool scrolled_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,178 @@
+#include "platform/vt_writer.h"
+
+namespace console {
+namespace {
+
+const char BEGIN_SYNCHRONIZED[] = "\x1b[?2026h";
+const char END_SYNCHRONIZED[] = "\x1b[?2026l";
+const char SHOW_CURSOR[] = "\x1b[?25h";
+const char HIDE_CURSOR[] = "\x1b[?25l";
+// Home, then erase the window; the user's scroll-back is left alone.
+const char CLEAR[] = "\x1b[H\x1b[2J";
+
+// Far more than a census and a question; what is older is never shown again.
+constexpr std::size_t RECENT_TEXT_LIMIT = 16 * 1024;
+
+}  // namespace
+
+void VtWriter::setWindow(WindowSize window) {
+  window_ = window;
+  cursor_.setWindow(window.columns, window.rows);
+}
+
+void VtWriter::write(const char* text, std::size_t length) {
+  if (inFrame_) {
+    frame_.write(text, length);
+  } else {
+    writeText(text, length);
+  }
+}
+
+void VtWriter::setAttribute(std::uint16_t attribute) {
+  if (inFrame_) {
+    frame_.setAttribute(attribute);
+  } else {
+    cursor_.setAttribute(attribute, output_);
+  }
+}
+
+void VtWriter::moveCursor(int x, int y) {
+  if (inFrame_) {
+    frame_.moveTo(x, y);
+    return;
+  }
+  afterFramePending_ = false;
+  cursor_.moveTo(x, y, output_);
+  restOfLineBlank_ = false;
+}
+
+void VtWriter::clear() {
+  // Erasing takes the background in force: make it the default one first.
+  cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
+  output_ += CLEAR;
+  cursor_.placeAtHome();
+  cursor_.clearScrolled();
+  painter_.cleared();
+  restOfLineBlank_ = true;
+  afterFramePending_ = false;
+  clearBeforeNextFrame_ = false;
+  recentText_.clear();
+}
+
+void VtWriter::clearWindow() { clear(); }
+
+void VtWriter::setCursorVisible(bool visible) {
+  cursorVisible_ = visible;
+  output_ += visible ? SHOW_CURSOR : HIDE_CURSOR;
+}
+
+void VtWriter::beginFrame() {
+  inFrame_ = true;
+  frame_.start(window_.columns);
+}
+
+void VtWriter::endFrame() {
+  inFrame_ = false;
+  output_ += BEGIN_SYNCHRONIZED;
+  // After a resize, a resume or a scroll the window's rows are not where they were.
+  if (clearBeforeNextFrame_ || cursor_.scrolled()) {
+    clear();
+    if (!cursorVisible_) output_ += HIDE_CURSOR;  // whatever stopped the program showed it
+  }
+#ifdef ZOMBIE_CITY_FULL_REPAINT
+  // For comparison only: every day as if the window could show anything.
+  painter_.forget();
+#endif
+  painter_.paint(frame_, cursor_, output_);
+  output_ += END_SYNCHRONIZED;
+  afterFrameX_ = frame_.cursorX();
+  afterFrameY_ = frame_.cursorY();
+  afterFrameAttribute_ = frame_.attribute();
+  afterFramePending_ = true;
+  restOfLineBlank_ = false;
+  recentText_.clear();
+}
+
+void VtWriter::beforeKeyRead() {
+  if (inFrame_) return;
+  writeText("", 0);
+  eraseStaleRestOfLine();
+}
+
+void VtWriter::windowDisturbed(bool colorsReset) {
+  clearBeforeNextFrame_ = true;
+  if (colorsReset) {
+    cursor_.forget();
+  } else {
+    cursor_.forgetPosition();
+  }
+  painter_.forget();
+}
+
+void VtWriter::showCurrentLinesAgain() {
+  // As many of the last lines as fit above the window's last row.
+  std::size_t start = 0;
+  if (window_.rows > 1) {
+    int lineEnds = 0;
+    for (std::size_t i = recentText_.size(); i > 0; --i) {
+      if (recentText_[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
+        start = i;
+        break;
+      }
+    }
+  }
+  const std::string lines = recentText_.substr(start);
+  clear();
+  output_ += cursorVisible_ ? SHOW_CURSOR : HIDE_CURSOR;
+  writeText(lines.data(), lines.size());
+  // The lines now stand at the top of the window, where the next frame draws.
+  clearBeforeNextFrame_ = true;
+}
+
+void VtWriter::rememberText(const char* text, std::size_t length) {
+  recentText_.append(text, length);
+  if (recentText_.size() > RECENT_TEXT_LIMIT) {
+    const std::size_t keepFrom = recentText_.find('\n', recentText_.size() - RECENT_TEXT_LIMIT / 2);
+    recentText_.erase(0, keepFrom == std::string::npos ? recentText_.size() : keepFrom + 1);
+  }
+}
+
+void VtWriter::writeText(const char* text, std::size_t length) {
+  if (afterFramePending_) {
+    // The rows below the last frame; never past the window's last row.
+    const int lastRow = window_.rows > 0 ? window_.rows - 1 : afterFrameY_;
+    cursor_.moveTo(afterFrameX_, afterFrameY_ < lastRow ? afterFrameY_ : lastRow, output_);
+    cursor_.setAttribute(afterFrameAttribute_, output_);
+    afterFramePending_ = false;
+  }
+  if (length == 0) return;
+  rememberText(text, length);
+  painter_.forget();
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    switch (byte) {
+      case '\n':
+        eraseStaleRestOfLine();
+        cursor_.lineFeed(output_);
+        restOfLineBlank_ = false;
+        break;
+      case '\b':
+        cursor_.backspace(output_);
+        break;
+      default: {
+        const bool wraps = cursor_.wrapPending();
+        cursor_.put(byte, output_);
+        if (wraps) restOfLineBlank_ = false;
+      }
+    }
+  }
+}
+
+void VtWriter::eraseStaleRestOfLine() {
+  // Where the cursor is not known, or a full row waits to wrap, there is nothing safe to erase.
+  if (restOfLineBlank_ || !cursor_.positionKnown() || cursor_.wrapPending()) return;
+  cursor_.eraseToEndOfLine(output_);
+  restOfLineBlank_ = true;
+}
+
+}  // namespace console

@@ -1,0 +1,73 @@
+// Everything the program shows on a VT terminal, turned into the bytes to send: text and
+// colour changes as they come outside a frame, and each drawn day composed whole as a Screen
+// and painted by a FramePainter. It keeps what it needs to keep the window right: where the
+// cursor is, whether the window scrolled or changed, and the lines written since the last
+// frame, to show them again. Plain data: the caller sends output() and then clears it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/frame_painter.h"
+#include "platform/screen.h"
+#include "platform/terminal_cursor.h"
+
+namespace console {
+
+class VtWriter {
+ public:
+  void setWindow(WindowSize window);
+  WindowSize window() const { return window_; }
+
+  // What the program writes, in frames and outside them.
+  void write(const char* text, std::size_t length);
+  void setAttribute(std::uint16_t attribute);
+  void moveCursor(int x, int y);
+  void clearWindow();
+  void setCursorVisible(bool visible);
+  bool cursorVisible() const { return cursorVisible_; }
+  void beginFrame();
+  void endFrame();
+  bool inFrame() const { return inFrame_; }
+  // A key is about to be read: what follows the cursor on its row is old text, so blank it.
+  void beforeKeyRead();
+
+  // The window changed size, or the program was resumed and the terminal was someone else's
+  // meanwhile: the next frame clears the window and paints it whole.
+  void windowDisturbed(bool colorsReset);
+  // At a question after such a disturbance: clears the window and writes again the lines
+  // written since the last frame (a census, the question and what was typed so far).
+  void showCurrentLinesAgain();
+
+  std::string& output() { return output_; }
+
+ private:
+  // Text outside a frame goes out at once, keeping track of the cursor and the current lines.
+  void writeText(const char* text, std::size_t length);
+  void eraseStaleRestOfLine();
+  void clear();
+  void rememberText(const char* text, std::size_t length);
+
+  WindowSize window_;
+  TerminalCursor cursor_;
+  FramePainter painter_;
+  Screen frame_;
+  bool inFrame_ = false;
+  bool cursorVisible_ = true;
+  // Where the last frame's text stopped, and in what colours: the text that follows it starts
+  // there, so, whatever cell the painting ended on.
+  bool afterFramePending_ = false;
+  int afterFrameX_ = 0;
+  int afterFrameY_ = 0;
+  std::uint16_t afterFrameAttribute_ = DEFAULT_ATTRIBUTE;
+  // The row under the cursor holds nothing old past the cursor.
+  bool restOfLineBlank_ = false;
+  bool clearBeforeNextFrame_ = false;
+  // The text written outside frames since the last frame or clearing.
+  std::string recentText_;
+  std::string output_;
+};
+
+}  // namespace console
