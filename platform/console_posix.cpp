@@ -1,142 +1,182 @@
-// The console layer on a VT-compatible terminal (Linux, macOS, BSD): termios for raw keys,
-// ANSI sequences for colours and the cursor, one buffered standard output for everything.
+// The console layer on a VT-compatible terminal (Linux, macOS, BSD). Everything written to
+// std::cout and through printf reaches one VtWriter, in the order it was written; a drawn day
+// is composed there and leaves in one write. Keys are read raw through a KeyDecoder. The
+// terminal's modes and signals are TerminalMode's.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <streambuf>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_mode_posix.h"
 #include "platform/vt_sequences.h"
+#include "platform/vt_writer.h"
 
 namespace console {
 namespace {
 
-constexpr int BOARD_COLUMNS_NEEDED = 41;
-constexpr int ROWS_NEEDED = 48;  // blank row, header, 41 board rows, census, question
-// Far more than one drawn day (about 9 KB), so a frame never fills it and leaves in one write.
-constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 18;
-char outputBuffer[OUTPUT_BUFFER_BYTES];
+// While no Terminal is held (the unit tests), every call writes its sequence into std::cout as
+// it comes, so that what a caller draws can be captured there.
+bool held = false;
+VtWriter writer;
+unsigned sizeChangesSeen = 0;
+unsigned resumesSeen = 0;
 
-const char SHOW_CURSOR[] = "\x1b[?25h";
-const char HIDE_CURSOR[] = "\x1b[?25l";
-const char BEGIN_SYNCHRONIZED[] = "\x1b[?2026h";
-const char END_SYNCHRONIZED[] = "\x1b[?2026l";
-// What a signal handler writes to leave the screen usable, whatever was half drawn.
-const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+WindowSize queryWindow() {
+  struct winsize size {};
+  if (!::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  if (size.ws_col == 0 || size.ws_row == 0) return {};  // a terminal that does not say
+  return {size.ws_col, size.ws_row};
+}
 
-// State the signal handlers read: plain data, written only outside the handlers.
-struct termios savedTermios;
-struct termios rawTermios;
-volatile std::sig_atomic_t stdinIsTerminal = 0;
-volatile std::sig_atomic_t cursorHidden = 0;
-
-// Signals that end the program. SIGPIPE (standard output closed under it, as by `| head`) and
-// SIGABRT (an uncaught exception) would otherwise leave the terminal raw.
-const int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
-
-void writeAll(const char* text, std::size_t length) {
+// Writes all of it: resumes after a signal and after a partial write, and waits when the
+// descriptor is non-blocking and full. Returns 0, or the error that stopped it.
+int writeAll(int descriptor, const char* data, std::size_t length) {
   while (length > 0) {
-    ssize_t written = ::write(STDOUT_FILENO, text, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    length -= static_cast<std::size_t>(written);
+    const ssize_t written = ::write(descriptor, data, length);
+    if (written > 0) {
+      data += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd output {
+        descriptor, POLLOUT, 0
+      };
+      ::poll(&output, 1, -1);
+    } else {
+      return written < 0 ? errno : EIO;
+    }
   }
+  return 0;
 }
 
-// Async-signal-safe: write(2) and tcsetattr only.
-void restoreTerminalFromHandler() {
-  writeAll(RESTORE_SCREEN, sizeof RESTORE_SCREEN - 1);
-  if (stdinIsTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+[[noreturn]] void failOutput(int error) {
+  writer.output().clear();
+  if (error == EIO) TerminalMode::endAsHangUp();
+  TerminalMode::leave();
+  std::fprintf(stderr, "zombie-city: cannot write to standard output: %s\n", std::strerror(error));
+  // Nothing more can be shown; no destructor may try to write again.
+  ::_exit(OUTPUT_FAILURE_STATUS);
 }
 
-void onFatalSignal(int signalNumber) {
-  const int savedErrno = errno;
-  restoreTerminalFromHandler();
-  // Die of the same signal, so the parent sees the usual status.
-  std::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
-  errno = savedErrno;
+void flushOutput() {
+  std::string& output = writer.output();
+  if (output.empty()) return;
+  const int error = writeAll(STDOUT_FILENO, output.data(), output.size());
+  output.clear();
+  if (error != 0) failOutput(error);
 }
 
-void onSuspend(int) {
-  const int savedErrno = errno;
-  restoreTerminalFromHandler();
-  std::signal(SIGTSTP, SIG_DFL);
-  sigset_t suspend;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
-  ::raise(SIGTSTP);
-  // Stopped here until SIGCONT; then take the terminal back as it was.
-  struct sigaction action {};
-  action.sa_handler = onSuspend;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTSTP, &action, nullptr);
-  if (stdinIsTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawTermios);
-  if (cursorHidden) writeAll(HIDE_CURSOR, sizeof HIDE_CURSOR - 1);
-  errno = savedErrno;
-}
+// std::cout's buffer while the Terminal is held: gathers text and hands it to the writer
+// before anything else reaches it, so that the order of text and sequences is kept.
+class WriterBuffer : public std::streambuf {
+ public:
+  WriterBuffer() { setp(buffer_, buffer_ + sizeof buffer_); }
+  void drain() {
+    if (pptr() == pbase()) return;
+    writer.write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
 
-void installHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signalNumber, &action, nullptr);
-}
-
-// std::cout's buffer while the program runs: passes every byte on to C's stdout, so that
-// prompts, the board and printf's key echo share one buffer and keep their order, and shows
-// the board's code page 437 line bytes as UTF-8.
-class BoxDrawingToUtf8 : public std::streambuf {
  protected:
   int_type overflow(int_type character) override {
-    if (traits_type::eq_int_type(character, traits_type::eof()))
+    drain();
+    if (traits_type::eq_int_type(character, traits_type::eof())) {
       return traits_type::not_eof(character);
-    put(static_cast<unsigned char>(character));
+    }
+    *pptr() = traits_type::to_char_type(character);
+    pbump(1);
     return character;
   }
   std::streamsize xsputn(const char* text, std::streamsize count) override {
-    for (std::streamsize i = 0; i < count; ++i) put(static_cast<unsigned char>(text[i]));
+    if (count <= epptr() - pptr()) {
+      std::memcpy(pptr(), text, static_cast<std::size_t>(count));
+      pbump(static_cast<int>(count));
+    } else {
+      drain();
+      writer.write(text, static_cast<std::size_t>(count));
+    }
     return count;
   }
-  int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
+  int sync() override {
+    drain();
+    return 0;
+  }
 
  private:
-  static void put(unsigned char byte) {
-    if (const char* utf8 = utf8ForBoxByte(byte)) {
-      std::fputs(utf8, stdout);
-    } else {
-      std::putc(byte, stdout);
-    }
-  }
+  char buffer_[4096];
 };
 
-BoxDrawingToUtf8 boxDrawingBuffer;
+WriterBuffer coutBuffer;
 std::streambuf* savedCoutBuffer = nullptr;
 
-// Standard input as a byte source, terminal or not.
+// printf's key echo joins the same stream, through a C stream of the writer's own.
+#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+int writeFromC(void*, const char* text, int length) {
+  coutBuffer.drain();
+  writer.write(text, static_cast<std::size_t>(length));
+  return length;
+}
+FILE* openWriterStream() { return ::funopen(nullptr, nullptr, writeFromC, nullptr, nullptr); }
+#else
+ssize_t writeFromC(void*, const char* text, std::size_t length) {
+  coutBuffer.drain();
+  writer.write(text, length);
+  return static_cast<ssize_t>(length);
+}
+FILE* openWriterStream() {
+  cookie_io_functions_t functions{};
+  functions.write = writeFromC;
+  return ::fopencookie(nullptr, "w", functions);
+}
+#endif
+FILE* writerStream = nullptr;
+FILE* savedStdout = nullptr;
+
+// Takes note of a size change or a resume since the last look; true when there was one.
+bool takeWindowEvents() {
+  const unsigned sizeChanges = TerminalMode::sizeChanges();
+  const unsigned resumes = TerminalMode::resumes();
+  if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;
+  // A resume comes after someone else had the terminal: its colours and cursor were reset.
+  const bool resumed = resumes != resumesSeen;
+  sizeChangesSeen = sizeChanges;
+  resumesSeen = resumes;
+  writer.setWindow(queryWindow());
+  writer.windowDisturbed(resumed);
+  return true;
+}
+
+// Standard input as a byte source, terminal or not. While it waits, a resize or a resume
+// shows the question again.
 class StandardInputBytes : public ByteSource {
  public:
   int next(int timeoutMs) override {
     if (ended_) return END;
     for (;;) {
-      struct pollfd descriptor {
+      struct pollfd input {
         STDIN_FILENO, POLLIN, 0
       };
-      int ready = ::poll(&descriptor, 1, timeoutMs);
-      if (ready < 0 && errno == EINTR) continue;
+      const int ready = ::poll(&input, 1, timeoutMs);
+      if (ready < 0 && errno == EINTR) {
+        if (held && takeWindowEvents()) {
+          writer.showCurrentLinesAgain();
+          flushOutput();
+        }
+        continue;
+      }
       if (ready == 0) return TIMED_OUT;
       unsigned char byte = 0;
-      ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+      const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
       if (count < 0 && errno == EINTR) continue;
       if (count == 1) return byte;
       ended_ = true;
@@ -151,74 +191,103 @@ class StandardInputBytes : public ByteSource {
 StandardInputBytes standardInputBytes;
 KeyDecoder keyDecoder(standardInputBytes);
 
-void warnIfWindowTooSmall() {
-  struct winsize size {};
-  if (!::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
-  if (size.ws_col == 0 || size.ws_row == 0) return;  // a terminal that does not say
-  if (size.ws_col >= BOARD_COLUMNS_NEEDED && size.ws_row >= ROWS_NEEDED) return;
-  std::fprintf(stderr,
-               "zombie-city: this window is %d x %d; the board and census need at least "
-               "%d columns and %d rows.\n",
-               size.ws_col, size.ws_row, BOARD_COLUMNS_NEEDED, ROWS_NEEDED);
-}
-
 }  // namespace
 
 Terminal::Terminal() {
-  // Whole frames leave in one write; readKey and presentFrame flush. (Given no buffer of its
-  // own, the C library would ignore the size and use a small one.)
-  std::setvbuf(stdout, outputBuffer, _IOFBF, OUTPUT_BUFFER_BYTES);
-  savedCoutBuffer = std::cout.rdbuf(&boxDrawingBuffer);
-  warnIfWindowTooSmall();
-
-  if (::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedTermios) == 0) {
-    rawTermios = savedTermios;
-    // Keys arrive one at a time and unechoed; Ctrl-C and Ctrl-Z keep working.
-    rawTermios.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    rawTermios.c_cc[VMIN] = 1;
-    rawTermios.c_cc[VTIME] = 0;
-    stdinIsTerminal = 1;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &rawTermios);
+  writer.setWindow(queryWindow());
+  savedCoutBuffer = std::cout.rdbuf(&coutBuffer);
+  writerStream = openWriterStream();
+  if (writerStream != nullptr) {
+    std::setvbuf(writerStream, nullptr, _IONBF, 0);
+    savedStdout = stdout;
+    stdout = writerStream;
   }
-  for (int signalNumber : FATAL_SIGNALS) installHandler(signalNumber, onFatalSignal);
-  installHandler(SIGTSTP, onSuspend);
+  held = true;
+  sizeChangesSeen = TerminalMode::sizeChanges();
+  resumesSeen = TerminalMode::resumes();
+  TerminalMode::enter();
 }
 
 Terminal::~Terminal() {
-  if (cursorHidden) showCursor();
-  std::fflush(stdout);
-  for (int signalNumber : FATAL_SIGNALS) std::signal(signalNumber, SIG_DFL);
-  std::signal(SIGTSTP, SIG_DFL);
-  if (stdinIsTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  stdinIsTerminal = 0;
+  coutBuffer.drain();
+  if (!writer.cursorVisible()) writer.setCursorVisible(true);
+  flushOutput();
+  TerminalMode::leave();
+  held = false;
+  if (writerStream != nullptr) {
+    stdout = savedStdout;
+    std::fclose(writerStream);
+    writerStream = nullptr;
+  }
   std::cout.rdbuf(savedCoutBuffer);
 }
 
 Handle standardOutput() { return Handle{}; }
 
-void setTextAttribute(Handle, std::uint16_t attribute) { std::cout << sgrForAttribute(attribute); }
-
-void setCursorPosition(Handle, int x, int y) {
-  std::cout << "\x1b[" << (y + 1) << ';' << (x + 1) << 'H';
+void setTextAttribute(Handle, std::uint16_t attribute) {
+  if (!held) {
+    std::cout << sgrForAttribute(attribute);
+    return;
+  }
+  coutBuffer.drain();
+  writer.setAttribute(attribute);
 }
 
-void clearWindow() { std::cout << "\x1b[H\x1b[2J\x1b[3J"; }
+void setCursorPosition(Handle, int x, int y) {
+  if (!held) {
+    std::cout << "\x1b[" << (y + 1) << ';' << (x + 1) << 'H';
+    return;
+  }
+  coutBuffer.drain();
+  writer.moveCursor(x, y);
+}
+
+void clearWindow() {
+  if (!held) {
+    std::cout << "\x1b[H\x1b[2J";
+    return;
+  }
+  coutBuffer.drain();
+  writer.clearWindow();
+}
 
 void hideCursor() {
-  cursorHidden = 1;
-  std::cout << HIDE_CURSOR;
+  if (!held) return;
+  coutBuffer.drain();
+  writer.setCursorVisible(false);
 }
 
 void showCursor() {
-  std::cout << SHOW_CURSOR;
-  cursorHidden = 0;
+  if (!held) return;
+  coutBuffer.drain();
+  writer.setCursorVisible(true);
 }
 
-void beginFrame() { std::cout << BEGIN_SYNCHRONIZED; }
+void beginFrame() {
+  if (!held) return;
+  coutBuffer.drain();
+  takeWindowEvents();
+  writer.beginFrame();
+}
 
 void presentFrame() {
-  std::cout << END_SYNCHRONIZED;
-  std::fflush(stdout);
+  if (!held) return;
+  coutBuffer.drain();
+  writer.endFrame();
+  flushOutput();
+}
+
+WindowSize windowSize() {
+  if (!held) return {};
+  // A frame is drawn for the size it began with.
+  if (!writer.inFrame()) takeWindowEvents();
+  return writer.window();
+}
+
+void discardTypeAhead() {
+  if (!held || !TerminalMode::inputIsTerminal()) return;
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  keyDecoder.discardPending();
 }
 
 std::uint64_t tickCount() {
@@ -239,7 +308,14 @@ void sleepUntil(std::uint64_t tick) {
 }
 
 int readKey() {
-  std::fflush(stdout);
+  if (held) {
+    coutBuffer.drain();
+    writer.beforeKeyRead();
+    flushOutput();
+  } else {
+    std::cout.flush();
+    std::fflush(stdout);
+  }
   return keyDecoder.next();
 }
 

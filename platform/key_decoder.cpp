@@ -56,11 +56,15 @@ int KeyDecoder::next() {
     return key;
   }
   int byte = nextByte(-1);
+  if (afterCarriageReturn_) {
+    // A line ended CR LF (a file from Windows, say) is one Enter, not two, even when the LF
+    // arrives in a read of its own.
+    afterCarriageReturn_ = false;
+    if (byte == '\n') byte = nextByte(-1);
+  }
   if (byte == ByteSource::END || byte == ByteSource::TIMED_OUT) return END_OF_INPUT;
   if (byte == '\r') {
-    // A line ended CR LF (a file from Windows, say) is one Enter, not two.
-    const int following = nextByte(0);
-    if (following != '\n' && following != ByteSource::TIMED_OUT) pendingByte_ = following;
+    afterCarriageReturn_ = true;
     return KEY_ENTER;
   }
   if (byte == '\n') return KEY_ENTER;
@@ -68,6 +72,11 @@ int KeyDecoder::next() {
   if (byte == ESC) return decodeEscape();
   if (byte >= 0x80) return decodeUtf8(byte);
   return byte;
+}
+
+void KeyDecoder::discardPending() {
+  pendingByte_ = ByteSource::TIMED_OUT;
+  pendingKey_ = -1;
 }
 
 int KeyDecoder::nextByte(int timeoutMs) {
@@ -96,10 +105,22 @@ int KeyDecoder::decodeControlSequence() {
   // Parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
   int firstNumber = 0;
   bool inFirstNumber = true;
+  bool anyParameter = false;
   for (;;) {
     int byte = nextByte(ESCAPE_WAIT_MS);
     if (byte < 0) {
       if (byte == ByteSource::END) pendingByte_ = byte;
+      return extended(CODE_UNKNOWN);
+    }
+    if (byte == 'M' && !anyParameter) {
+      // A mouse report of the oldest kind: button, column and row follow as three raw bytes.
+      for (int i = 0; i < 3; ++i) {
+        const int report = nextByte(ESCAPE_WAIT_MS);
+        if (report < 0) {
+          if (report == ByteSource::END) pendingByte_ = report;
+          break;
+        }
+      }
       return extended(CODE_UNKNOWN);
     }
     if (byte >= 0x40 && byte <= 0x7E) {
@@ -110,6 +131,7 @@ int KeyDecoder::decodeControlSequence() {
       pendingByte_ = byte;
       return extended(CODE_UNKNOWN);
     }
+    anyParameter = true;
     if (inFirstNumber && byte >= '0' && byte <= '9') {
       if (firstNumber < 1000) firstNumber = firstNumber * 10 + (byte - '0');
     } else {

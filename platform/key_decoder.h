@@ -24,6 +24,8 @@ class KeyDecoder {
 
   // The next key, as console::readKey returns it.
   int next();
+  // Forgets bytes read ahead and not yet decoded: keys typed before a question was shown.
+  void discardPending();
 
  private:
   int nextByte(int timeoutMs);
@@ -35,6 +37,8 @@ class KeyDecoder {
   ByteSource& bytes_;
   int pendingByte_ = ByteSource::TIMED_OUT;  // a byte read ahead and not yet decoded
   int pendingKey_ = -1;                      // the code that follows an extended prefix
+  // The last key was a CR: a line feed next, however late, belongs to the same Enter.
+  bool afterCarriageReturn_ = false;
 };
 
 }  // namespace console

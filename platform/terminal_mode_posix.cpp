@@ -1,0 +1,239 @@
+#include "platform/terminal_mode_posix.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <initializer_list>
+
+namespace console {
+namespace {
+
+// Signals whose default action ends the process. Each is caught to give the terminal back
+// first; the process then dies of it all the same (a crash still dumps core).
+const int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#if defined(SIGPOLL) && defined(__linux__)
+    SIGPOLL,
+#endif
+};
+// Faults may come from a stack overflow: their handler runs on a stack of its own.
+const int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+
+// Written before any handler is installed, only read by the handlers.
+struct termios savedSettings;
+struct termios rawSettings;
+sigset_t handledSignals;
+sigset_t handlerMask;  // the handled signals, and SIGTTOU: a handler never stops on its writes
+struct sigaction previousActions[NSIG];
+bool installed[NSIG];
+bool entered = false;
+alignas(16) char alternateStack[1 << 16];
+
+volatile std::sig_atomic_t inputTerminal = 0;
+volatile std::sig_atomic_t outputTerminal = 0;
+volatile std::sig_atomic_t raw = 0;  // the terminal is in raw mode: give it back on the way out
+volatile std::sig_atomic_t sizeChangeCount = 0;
+volatile std::sig_atomic_t resumeCount = 0;
+
+// Ends synchronized output, resets the colours and shows the cursor, whatever was half drawn.
+const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+// How long a handler waits for output that is paused (Ctrl-S) or stuck.
+constexpr int PAUSED_OUTPUT_WAIT_MS = 200;
+
+// The terminal's settings belong to whoever is in its foreground.
+bool inForeground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+bool isFault(int signalNumber) {
+  for (int fault : FAULT_SIGNALS) {
+    if (fault == signalNumber) return true;
+  }
+  return false;
+}
+
+// Async-signal-safe. The settings first: they matter most, and tcsetattr never waits for
+// output. Then the screen, but only if the output takes it within a moment: while the user
+// holds the output (Ctrl-S) nothing can be queued, and the program must not hang on it.
+void restoreFromHandler() {
+  if (raw && inputTerminal && inForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  if (!outputTerminal) return;
+  struct pollfd output {
+    STDOUT_FILENO, POLLOUT, 0
+  };
+  if (::poll(&output, 1, PAUSED_OUTPUT_WAIT_MS) != 1 || !(output.revents & POLLOUT)) return;
+  ssize_t ignored = ::write(STDOUT_FILENO, RESTORE_SCREEN, sizeof RESTORE_SCREEN - 1);
+  (void)ignored;
+}
+
+void setDisposition(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Lets a raised signal through at once, with every other handled signal still held back.
+void deliverNow(int signalNumber) {
+  ::raise(signalNumber);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void onEndingSignal(int signalNumber) {
+  const int savedErrno = errno;
+  restoreFromHandler();
+  setDisposition(signalNumber, SIG_DFL);
+  deliverNow(signalNumber);
+  // Still here: the signal did not end the process after all (a debugger took it).
+  errno = savedErrno;
+}
+
+// However the program was stopped (Ctrl-Z, SIGSTOP, a read in the background), its raw mode
+// is its own to take back, once it is the terminal's foreground again; the console layer
+// repaints on the count.
+void takeTerminalBack() {
+  if (raw && inputTerminal && inForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
+  resumeCount = resumeCount + 1;
+}
+
+void onStop(int);
+
+void installStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = onStop;
+  action.sa_mask = handlerMask;
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Ctrl-Z: the user's terminal back while stopped.
+void onStop(int) {
+  const int savedErrno = errno;
+  restoreFromHandler();
+  setDisposition(SIGTSTP, SIG_DFL);
+  deliverNow(SIGTSTP);
+  // Stopped until SIGCONT, or not at all where the kernel drops the stop (a process group
+  // without a shell to resume it). Hold a second Ctrl-Z back until this handler has returned.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  installStopHandler();
+  takeTerminalBack();
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  const int savedErrno = errno;
+  takeTerminalBack();
+  errno = savedErrno;
+}
+
+void onWindowChange(int) { sizeChangeCount = sizeChangeCount + 1; }
+
+void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = handlerMask;
+  action.sa_flags = SA_RESTART | (isFault(signalNumber) ? SA_ONSTACK : 0);
+  struct sigaction previous {};
+  ::sigaction(signalNumber, nullptr, &previous);
+  if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
+  ::sigaction(signalNumber, &action, &previousActions[signalNumber]);
+  installed[signalNumber] = true;
+}
+
+template <class Visit>
+void forEachEndingSignal(Visit visit) {
+  for (int signalNumber : ENDING_SIGNALS) visit(signalNumber);
+#ifdef SIGRTMIN
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) visit(signalNumber);
+#endif
+}
+
+}  // namespace
+
+void TerminalMode::enter() {
+  if (entered) return;
+  entered = true;
+  outputTerminal = ::isatty(STDOUT_FILENO) ? 1 : 0;
+  inputTerminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedSettings) == 0 ? 1 : 0;
+  if (inputTerminal) {
+    rawSettings = savedSettings;
+    // Keys arrive one at a time and unechoed; Ctrl-C and Ctrl-Z keep working.
+    rawSettings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    rawSettings.c_cc[VMIN] = 1;
+    rawSettings.c_cc[VTIME] = 0;
+  }
+
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  ::sigaltstack(&stack, nullptr);
+
+  sigemptyset(&handledSignals);
+  forEachEndingSignal([](int signalNumber) { sigaddset(&handledSignals, signalNumber); });
+  for (int signalNumber : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&handledSignals, signalNumber);
+  handlerMask = handledSignals;
+  sigaddset(&handlerMask, SIGTTOU);
+
+  // Handlers first, so that no signal finds the terminal raw without one.
+  forEachEndingSignal([](int signalNumber) { install(signalNumber, onEndingSignal, true); });
+  install(SIGTSTP, onStop, true);
+  install(SIGCONT, onContinue, false);
+  install(SIGWINCH, onWindowChange, false);
+
+  if (inputTerminal) {
+    raw = 1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
+  }
+}
+
+void TerminalMode::leave() {
+  if (!entered) return;
+  // No handler may run halfway through: hold the signals back until all is put back.
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &handledSignals, &before);
+  if (raw && inputTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  raw = 0;
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (!installed[signalNumber]) continue;
+    ::sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+    installed[signalNumber] = false;
+  }
+  stack_t disabled{};
+  disabled.ss_flags = SS_DISABLE;
+  ::sigaltstack(&disabled, nullptr);
+  entered = false;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+unsigned TerminalMode::sizeChanges() { return static_cast<unsigned>(sizeChangeCount); }
+
+unsigned TerminalMode::resumes() { return static_cast<unsigned>(resumeCount); }
+
+bool TerminalMode::inputIsTerminal() { return inputTerminal != 0; }
+
+void TerminalMode::endAsHangUp() {
+  leave();
+  struct sigaction current {};
+  ::sigaction(SIGHUP, nullptr, &current);
+  if (current.sa_handler == SIG_IGN) return;
+  setDisposition(SIGHUP, SIG_DFL);
+  deliverNow(SIGHUP);
+}
+
+}  // namespace console
