@@ -21,6 +21,21 @@ constexpr char VERTICAL = '\xB3', HORIZONTAL = '\xC4';
 constexpr std::uint16_t EMPTY_CELL_ATTRIBUTE = 0x0C;
 
 const std::string RULE(15, '*');
+const char DAY_TITLE[] = " DAY ";
+const char CENSUS_TITLE[] = " CENSUS for DAY ";
+const char HUMAN_COUNT[] = "Human Count: ";
+const char ZOMBIE_COUNT[] = "Zombie Count: ";
+
+int digitsOf(int value) {
+  int digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
+
+// A title between two rules, with the day at its widest.
+int titleColumns(const char* title) {
+  return static_cast<int>(2 * RULE.size() + std::string(title).size()) + digitsOf(DAY_LIMIT) + 1;
+}
 
 char ruling(int row, int column) {
   const int last = BOARD_SIZE - 1;
@@ -37,6 +52,17 @@ char ruling(int row, int column) {
   if (rowEven && columnEven) return CROSS;
   if (!rowEven && columnEven) return VERTICAL;
   return HORIZONTAL;  // row even, column odd
+}
+
+// A cell of the board: its organism's glyph, or a blank.
+void drawCell(Organism* organism, console::Handle handle) {
+  if (organism != nullptr) {
+    organism->output();
+    return;
+  }
+  console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
+  std::cout << ' ';
+  console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
 }
 
 template <class Visit>
@@ -116,29 +142,46 @@ void City::step() {
   releaseDeparted();
 }
 
-void City::display() {
+void City::display(BoardForm form) {
   const console::Handle handle = console::standardOutput();
-  std::cout << RULE << " DAY " << day << " " << RULE << '\n';
+  std::cout << RULE << DAY_TITLE << day << " " << RULE << '\n';
+  if (form == BoardForm::Compact) {
+    for (const auto& row : grid) {
+      for (Organism* cell : row) drawCell(cell, handle);
+      std::cout << '\n';
+    }
+    return;
+  }
   for (int row = 0; row < BOARD_SIZE; ++row) {
     for (int column = 0; column < BOARD_SIZE; ++column) {
       if (row % 2 == 0 || column % 2 == 0) {
         std::cout << ruling(row, column);
-      } else if (Organism* organism = grid[(row - 1) / 2][(column - 1) / 2]) {
-        organism->output();
       } else {
-        console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
-        std::cout << ' ';
-        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+        drawCell(grid[(row - 1) / 2][(column - 1) / 2], handle);
       }
     }
     std::cout << '\n';
   }
 }
 
+int City::displayColumns(BoardForm form) {
+  return std::max(titleColumns(DAY_TITLE), form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE);
+}
+
+int City::displayRows(BoardForm form) {
+  return 1 + (form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE);
+}
+
+int City::censusColumns() {
+  const int counts = static_cast<int>(std::string(ZOMBIE_COUNT).size()) +
+                     digitsOf(GRID_SIZE * GRID_SIZE);
+  return std::max(titleColumns(CENSUS_TITLE), counts);
+}
+
 void City::census() {
-  std::cout << RULE << " CENSUS for DAY " << day << " " << RULE << '\n';
-  std::cout << "Human Count: " << humanCount << '\n';
-  std::cout << "Zombie Count: " << zombieCount << '\n';
+  std::cout << RULE << CENSUS_TITLE << day << " " << RULE << '\n';
+  std::cout << HUMAN_COUNT << humanCount << '\n';
+  std::cout << ZOMBIE_COUNT << zombieCount << '\n';
 }
 
 void City::releaseDeparted() {

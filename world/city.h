@@ -12,6 +12,10 @@
 
 class Organism;
 
+// How the board is drawn: ruled boxes around every cell, or one character per cell, one text
+// row per grid row, for a window too small for the ruling.
+enum class BoardForm { Ruled, Compact };
+
 class City {
  public:
   City();
@@ -26,8 +30,16 @@ class City {
   void clear();
   void populate();
   void step();
-  void display();
+  // The day header, then the board in the given form.
+  void display(BoardForm form = BoardForm::Ruled);
   void census();
+
+  // What display() and census() take on screen at their widest (on the last day), in columns
+  // and rows.
+  static int displayColumns(BoardForm form);
+  static int displayRows(BoardForm form);
+  static int censusColumns();
+  static constexpr int CENSUS_ROWS = 3;
 
   // Creates a Kind at (x, y), owned by this City, and places it there.
   template <class Kind>
