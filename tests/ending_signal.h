@@ -21,7 +21,10 @@ struct EndingSignal {
 // Names the case in test listings instead of dumping its bytes.
 inline void PrintTo(const EndingSignal& signal, std::ostream* os) { *os << signal.name; }
 
-inline void deliverAndExpectRestored(PtySession& session, const EndingSignal& signal) {
+// screenRestored: the screen's restoring sequence (cursor shown) can reach the terminal; not
+// so while its output is held with Ctrl-S.
+inline void deliverAndExpectRestored(PtySession& session, const EndingSignal& signal,
+                                     bool screenRestored = true) {
   const std::size_t before = session.output().size();
   if (signal.typed != nullptr) {
     session.send(signal.typed);
@@ -32,6 +35,7 @@ inline void deliverAndExpectRestored(PtySession& session, const EndingSignal& si
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), signal.number);
   EXPECT_TRUE(session.terminalIsCooked());
+  if (!screenRestored) return;
   // The cursor is left shown: the last cursor sequence written shows it.
   const std::string& out = session.output();
   EXPECT_NE(out.find("\x1b[?25h", before), std::string::npos);

@@ -1,5 +1,6 @@
-// The whole program as a user meets it, over a pseudo-terminal: the questions, the board drawn
-// in place, the census, another run, and the way out.
+// The whole program as a user meets it, over a pseudo-terminal, read off the screen a terminal
+// shows: the questions, the board drawn in place, the census, another run, the way out, and
+// the pace of the days.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,23 +8,20 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ostream>
-#include <regex>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "ending_signal.h"
-#include "job_shell.h"
+#include "program_support.h"
 #include "pty_session.h"
+#include "vt_screen.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-const char START[] = "Ready to start the simulation? (Y or N): ";
-const char RESTART[] = "Simulation Ended: Run the simulation again? (Y or N): ";
-const char FAILURE[] = "INPUT FAILURE: Please try again. (Only letters and spaces are permitted.) ";
-const char CLEAR[] = "\x1b[H\x1b[2J\x1b[3J";
-const char DAY_ONE_AT_ROW_ONE[] = "\x1b[2;1H*************** DAY 1 ***************";
+const char DAY_ONE[] = "*************** DAY 1 ***************";
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -31,18 +29,53 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A ruled line of the 20 x 20 board.
+std::string rule(const std::string& left, const std::string& cross, const std::string& right) {
+  std::string line = left;
+  for (int i = 0; i < 19; ++i) line += "─" + cross;
+  return line + "─" + right;
+}
+
+// What the user's window held before the program started.
+VtScreen windowWithShellLines(int columns, int rows) {
+  VtScreen screen(columns, rows);
+  for (int y = 0; y < rows; ++y) {
+    screen.feed(std::string("$ an earlier command and its output") + (y + 1 < rows ? "\r\n" : ""));
+  }
+  screen.feed("\x1b[H");
+  return screen;
+}
+
 TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
   PtySession session(FAST_PROGRAM_PATH, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  const std::size_t answered = session.output().size();
   session.send("Y\r");
-  ASSERT_TRUE(session.waitFor(DAY_ONE_AT_ROW_ONE, milliseconds(5000)));
-  const std::string& out = session.output();
-  const std::size_t cleared = out.find(CLEAR);
-  ASSERT_NE(cleared, std::string::npos);
-  EXPECT_LT(cleared, out.find(DAY_ONE_AT_ROW_ONE));
-  // The frame of ruled boxes, in UTF-8.
-  EXPECT_NE(out.find("┌─┬─┬"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[97;44mH\x1b[0m"), std::string::npos);
+  const std::size_t dayOne = waitForFrames(session, answered, 1, milliseconds(5000));
+  ASSERT_NE(dayOne, std::string::npos);
+
+  VtScreen screen = windowWithShellLines(100, 50);
+  screen.feed(session.output().substr(0, dayOne));
+  EXPECT_EQ(screen.row(0), "");
+  EXPECT_EQ(screen.row(1), DAY_ONE);
+  EXPECT_EQ(screen.row(2), rule("┌", "┬", "┐"));
+  EXPECT_EQ(screen.row(22), rule("├", "┼", "┤"));
+  EXPECT_EQ(screen.row(42), rule("└", "┴", "┘"));
+  for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  EXPECT_EQ(screen.scrolls(), 0);
+  // The user's scroll-back is left alone.
+  EXPECT_FALSE(screen.scrollBackErased());
+
+  // Every cell a glyph in its colours; an empty cell on the terminal's own background, which
+  // reads right on a light colour scheme too. Day 1 converts, starves and breeds nobody, and
+  // each zombie eats at most one human.
+  const Glyphs glyphs = ruledBoardGlyphs(screen, 2, 20);
+  EXPECT_EQ(glyphs.others, 0);
+  EXPECT_EQ(glyphs.zombies, 5);
+  EXPECT_GE(glyphs.humans, 95);
+  EXPECT_LE(glyphs.humans, 100);
+  EXPECT_EQ(glyphs.humans + glyphs.zombies + glyphs.blanks, 400);
+  EXPECT_FALSE(screen.cursorVisible());
 }
 
 TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
@@ -59,61 +92,59 @@ TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
   ASSERT_TRUE(session.waitFor(std::string("ab") + START, milliseconds(5000)));
   session.send("y\bN\r");
   ASSERT_TRUE(session.waitFor(std::string("y\b \bN\r\n") + START, milliseconds(5000)));
-  EXPECT_EQ(session.output().find(CLEAR), std::string::npos);
+  EXPECT_EQ(session.output().find(FRAME_BEGINS), std::string::npos);
 }
 
-TEST(ProgramTest, RunEndsWithTheCensusAndCanBeRunAgainOrLeft) {
+TEST(ProgramTest, RunEndsWithTheCensusOfTheLastBoardAndCanBeRunAgainOrLeft) {
   PtySession session(FAST_PROGRAM_PATH, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
-  const std::string first = session.output();
-  std::smatch census;
-  ASSERT_TRUE(std::regex_search(
-      first, census,
-      std::regex("\\*{15} CENSUS for DAY (\\d+) \\*{15}\r\nHuman Count: (\\d+)\r\nZombie Count: "
-                 "(\\d+)\r\n")));
-  const int day = std::stoi(census[1]);
-  const int humans = std::stoi(census[2]);
-  const int zombies = std::stoi(census[3]);
-  // With the fast build's fixed clock the run lasts to the day limit.
-  EXPECT_EQ(day, 1000) << census[0];
-  EXPECT_GT(humans, 0);
-  EXPECT_GT(zombies, 0);
-  // The last board drawn is the census's day.
-  EXPECT_NE(first.rfind("*************** DAY " + std::string(census[1]) + " ***************"),
-            std::string::npos);
+
+  const std::string& out = session.output();
+  const VtScreen lastBoard = screenOf(out, 100, 50, out.rfind(FRAME_ENDS));
+  const VtScreen atQuestion = screenOf(out, 100, 50);
+  // With the fast build's fixed clock the run lasts to the day limit; the last board stays
+  // on screen above the census, which counts exactly the glyphs it shows.
+  EXPECT_EQ(atQuestion.row(1), "*************** DAY 1000 ***************");
+  EXPECT_EQ(atQuestion.row(43), "*************** CENSUS for DAY 1000 ***************");
+  EXPECT_EQ(atQuestion.row(46) + " ", RESTART);
+  const Glyphs glyphs = ruledBoardGlyphs(lastBoard, 2, 20);
+  EXPECT_EQ(glyphs.others, 0);
+  EXPECT_GT(glyphs.humans, 0);
+  EXPECT_GT(glyphs.zombies, 0);
+  EXPECT_EQ(censusCount(atQuestion, "Human Count"), glyphs.humans);
+  EXPECT_EQ(censusCount(atQuestion, "Zombie Count"), glyphs.zombies);
+  EXPECT_TRUE(atQuestion.cursorVisible());
 
   const std::size_t mark = session.output().size();
   session.send("y\r");
-  ASSERT_TRUE(session.waitFor(DAY_ONE_AT_ROW_ONE, milliseconds(5000), mark));
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000), mark));
   session.send("n\r");
   const int status = session.waitForExit(milliseconds(5000));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  const struct termios settings = session.terminalSettings();
-  EXPECT_TRUE((settings.c_lflag & ICANON) && (settings.c_lflag & ECHO));
+  EXPECT_TRUE(session.terminalIsCooked());
 }
 
-TEST(ProgramTest, SecondRunStartsFromAFullPopulation) {
+TEST(ProgramTest, SecondRunStartsFromAFullPopulationOnDayOne) {
   PtySession session(FAST_PROGRAM_PATH, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
   const std::size_t mark = session.output().size();
   session.send("y\r");
-  ASSERT_TRUE(session.waitFor("DAY 2 ", milliseconds(5000), mark));
-  // The day-1 board of the new run: nobody converts, starves or is born on day 1, and at most
-  // one human per zombie is eaten.
-  const std::size_t dayOne = session.output().find(DAY_ONE_AT_ROW_ONE, mark);
-  const std::size_t dayTwo = session.output().find("DAY 2 ", dayOne);
-  const std::string board = session.output().substr(dayOne, dayTwo - dayOne);
-  const int zombies = count(board, "Z");
-  const int humans = count(board, "H");
-  EXPECT_EQ(zombies, 5);
-  EXPECT_GE(humans, 95);
-  EXPECT_LE(humans, 100);
+  const std::size_t dayOne = waitForFrames(session, mark, 1, milliseconds(5000));
+  ASSERT_NE(dayOne, std::string::npos);
+  // The day-1 board of the new run, counted from its glyph cells: nobody converts, starves or
+  // is born on day 1, and at most one human per zombie is eaten.
+  const VtScreen screen = screenOf(session.output(), 100, 50, dayOne);
+  EXPECT_EQ(screen.row(1), DAY_ONE);
+  const Glyphs glyphs = ruledBoardGlyphs(screen, 2, 20);
+  EXPECT_EQ(glyphs.others, 0);
+  EXPECT_EQ(glyphs.zombies, 5);
+  EXPECT_GE(glyphs.humans, 95);
+  EXPECT_LE(glyphs.humans, 100);
 }
 
 TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
@@ -133,124 +164,58 @@ TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(session.output(), RESTART), 1);
-    EXPECT_NE(session.output().find("Zombie Count: "), std::string::npos);
+    const VtScreen screen = screenOf(session.output(), 100, 50);
+    EXPECT_GE(censusCount(screen, "Zombie Count"), 0);
     // The cursor, hidden during the run, is left shown.
-    EXPECT_EQ(session.output().rfind("\x1b[?25h"), session.output().rfind("\x1b[?25"));
+    EXPECT_TRUE(screen.cursorVisible());
     EXPECT_NE(session.output().find("\x1b[?25l"), std::string::npos);
   }
 }
 
-enum class Phase { AtTheQuestion, DuringARun };
+// CPU time (user and system) the process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  // The command's name may hold blanks: the fields counted here follow its closing bracket.
+  std::getline(stat, field, ')');
+  std::vector<std::string> fields;
+  while (stat >> field) fields.push_back(field);
+  // After the name: state, ppid, pgrp, session, tty, tpgid, flags, minflt, cminflt, majflt,
+  // cmajflt, utime, stime.
+  return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
+}
 
-struct FaultCase {
-  EndingSignal signal;
-  Phase phase;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.signal.name; }
-
-// Brings the program to the phase: waiting at the start question, or drawing its third day.
-void reach(PtySession& session, Phase phase) {
+// The real build's pause: the days keep their distance, and the waiting costs no processor.
+TEST(ProgramTest, DaysComeAtThePaceWithTheProcessorIdleBetween) {
+  std::vector<std::chrono::steady_clock::time_point> frameEnds;
+  PtySession session(PROGRAM_PATH, {});
+  session.onOutput([&](const std::string& chunk, std::chrono::steady_clock::time_point at) {
+    for (std::size_t i = chunk.find(FRAME_ENDS); i != std::string::npos;
+         i = chunk.find(FRAME_ENDS, i + 1)) {
+      frameEnds.push_back(at);
+    }
+  });
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  if (phase == Phase::DuringARun) {
-    session.send("y\r");
-    ASSERT_TRUE(session.waitFor("DAY 3 ", milliseconds(5000)));
-  }
-}
-
-class ProgramFaultTest : public ::testing::TestWithParam<FaultCase> {};
-
-TEST_P(ProgramFaultTest, SignalRestoresTheTerminalAndEndsTheProgramByIt) {
-  PtySession session(FAST_PROGRAM_PATH, {});
-  reach(session, GetParam().phase);
-  deliverAndExpectRestored(session, GetParam().signal);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Signals, ProgramFaultTest,
-    ::testing::Values(FaultCase{{"CtrlCAtTheQuestion", SIGINT, "\x03"}, Phase::AtTheQuestion},
-                      FaultCase{{"CtrlCDuringARun", SIGINT, "\x03"}, Phase::DuringARun},
-                      FaultCase{{"TerminateAtTheQuestion", SIGTERM, nullptr}, Phase::AtTheQuestion},
-                      FaultCase{{"TerminateDuringARun", SIGTERM, nullptr}, Phase::DuringARun},
-                      FaultCase{{"HangUpAtTheQuestion", SIGHUP, nullptr}, Phase::AtTheQuestion},
-                      FaultCase{{"HangUpDuringARun", SIGHUP, nullptr}, Phase::DuringARun},
-                      FaultCase{{"QuitDuringARun", SIGQUIT, "\x1c"}, Phase::DuringARun}),
-    [](const auto& info) { return std::string(info.param.signal.name); });
-
-TEST(ProgramTest, ClosedStandardOutputStillRestoresTheTerminal) {
-  // As `zombie-city | head -c 0` would leave it: keys from the terminal, output into a pipe
-  // that nobody reads any more.
-  PtySession session(
-      [] {
-        int ends[2];
-        if (::pipe(ends) != 0) return 120;
-        ::close(ends[0]);
-        ::dup2(ends[1], STDOUT_FILENO);
-        ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
-        return 127;
-      },
-      {});
-  const int status = session.waitForExit(milliseconds(5000));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
-  EXPECT_TRUE(session.terminalIsCooked());
-}
-
-class ProgramSuspendTest : public ::testing::TestWithParam<Phase> {};
-
-TEST_P(ProgramSuspendTest, CtrlZRestoresTheTerminalAndFgCarriesOn) {
-  const Phase phase = GetParam();
-  PtySession session(
-      [] {
-        return runAsForegroundJob([] {
-          ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
-          return 127;
-        });
-      },
-      {});
-  reach(session, phase);
-  session.send("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
-  EXPECT_TRUE(session.terminalIsCooked());
-  const std::size_t stopped = session.output().find("stopped");
-  EXPECT_EQ(session.output().rfind("\x1b[?25h", stopped),
-            session.output().rfind("\x1b[?25", stopped));
-
-  session.send("\n");  // the shell's fg
-  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
-  if (phase == Phase::DuringARun) {
-    // The board goes on animating with the cursor hidden again.
-    ASSERT_TRUE(session.waitFor("\x1b[?25l", milliseconds(5000), stopped));
-  } else {
-    session.send("y\r");
-  }
-  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000), stopped));
-  session.send("n\r");
-  const int status = session.waitForExit(milliseconds(5000));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(session.terminalIsCooked());
-}
-
-INSTANTIATE_TEST_SUITE_P(Phases, ProgramSuspendTest,
-                         ::testing::Values(Phase::AtTheQuestion, Phase::DuringARun),
-                         [](const auto& info) {
-                           return std::string(info.param == Phase::DuringARun ? "DuringARun"
-                                                                              : "AtTheQuestion");
-                         });
-
-TEST(ProgramTest, SmallWindowGetsANoticeAndTheProgramGoesOn) {
-  PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
-  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  EXPECT_NE(session.output().find("this window is 80 x 24"), std::string::npos);
-  EXPECT_LT(session.output().find("this window"), session.output().find(START));
-}
-
-TEST(ProgramTest, LargeWindowGetsNoNotice) {
-  PtySession session(FAST_PROGRAM_PATH, {100, 50, false});
-  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  EXPECT_EQ(session.output().find("this window"), std::string::npos);
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 2, milliseconds(5000)), std::string::npos);
+  const long ticksBefore = cpuTicks(session.pid());
+  const auto wallBefore = std::chrono::steady_clock::now();
+  ASSERT_NE(waitForFrames(session, 0, 13, milliseconds(10000)), std::string::npos);
+  const long ticks = cpuTicks(session.pid()) - ticksBefore;
+  const double wallTicks = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                         wallBefore).count() *
+                           static_cast<double>(::sysconf(_SC_CLK_TCK));
+  ASSERT_GE(ticksBefore, 0);
+  // A pause that polled the clock would hold the processor the whole time.
+  EXPECT_LT(static_cast<double>(ticks), 0.3 * wallTicks) << ticks << " of " << wallTicks;
+  // Eleven gaps: a late reading of the first frame can only shorten the measure a little; a
+  // slow machine only lengthens it.
+  ASSERT_GE(frameEnds.size(), 13u);
+  const double averageGapMs =
+      std::chrono::duration<double, std::milli>(frameEnds[12] - frameEnds[1]).count() / 11;
+  EXPECT_GE(averageGapMs, 80.0);
+  session.send("\x03");
+  session.waitForExit(milliseconds(5000));
 }
 
 }  // namespace

@@ -81,7 +81,23 @@ void PtySession::closeInput() {
 
 void PtySession::signal(int signalNumber) { ::kill(child_, signalNumber); }
 
+void PtySession::resize(int columns, int rows) {
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::closeWindow() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 bool PtySession::pump(std::chrono::milliseconds timeout) {
+  if (master_ < 0) {
+    ::usleep(static_cast<useconds_t>(timeout.count()) * 1000);
+    return false;
+  }
   struct pollfd descriptor {
     master_, POLLIN, 0
   };
@@ -116,7 +132,7 @@ int PtySession::waitForExit(std::chrono::milliseconds timeout) {
     int status = 0;
     if (::waitpid(child_, &status, WNOHANG) == child_) {
       // Take what the child wrote before it went.
-      while (pump(std::chrono::milliseconds(0))) {
+      while (master_ >= 0 && pump(std::chrono::milliseconds(0))) {
         struct pollfd descriptor {
           master_, POLLIN, 0
         };
@@ -133,6 +149,12 @@ int PtySession::waitForExit(std::chrono::milliseconds timeout) {
 bool PtySession::terminalIsCooked() const {
   const struct termios settings = terminalSettings();
   return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO);
+}
+
+void PtySession::cookTerminal() {
+  struct termios settings = terminalSettings();
+  settings.c_lflag |= ICANON | ECHO | IEXTEN;
+  ::tcsetattr(master_, TCSANOW, &settings);
 }
 
 bool PtySession::waitUntilCooked(bool cooked, std::chrono::milliseconds timeout) {

@@ -32,6 +32,11 @@ class PtySession {
   // Closes the pipe that feeds standard input (stdinFromPipe only).
   void closeInput();
   void signal(int signalNumber);
+  // Changes the window's size, as a user dragging its edge does (the child gets SIGWINCH).
+  void resize(int columns, int rows);
+  // Closes the window: the terminal hangs up; nothing more is read from it.
+  void closeWindow();
+  pid_t pid() const { return child_; }
 
   // Reads output until it contains text after position from (or the timeout passes); returns
   // whether it arrived.
@@ -48,6 +53,8 @@ class PtySession {
   struct termios terminalSettings() const;
   // Line editing and echo on: the mode a shell expects to get the terminal back in.
   bool terminalIsCooked() const;
+  // Puts the terminal in that mode, as a shell does when a job stops.
+  void cookTerminal();
   // Reads output until the terminal is (or is no longer) cooked; returns whether it happened.
   bool waitUntilCooked(bool cooked, std::chrono::milliseconds timeout);
 

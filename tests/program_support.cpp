@@ -1,0 +1,112 @@
+#include "program_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+
+std::size_t afterFrames(const std::string& output, std::size_t from, int n) {
+  std::size_t at = from;
+  for (int i = 0; i < n; ++i) {
+    at = output.find(FRAME_ENDS, at);
+    if (at == std::string::npos) return at;
+    at += sizeof FRAME_ENDS - 1;
+  }
+  return at;
+}
+
+std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
+                          std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::size_t at = afterFrames(session.output(), from, n);
+    if (at != std::string::npos) return at;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::string::npos;
+    // Whatever arrives next: the frame's end is looked for again.
+    session.waitFor(FRAME_ENDS, std::min(left, std::chrono::milliseconds(50)),
+                    session.output().size());
+  }
+}
+
+std::string runPiped(const char* program, const std::string& input, int& status) {
+  int in[2];
+  int out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    for (int end : {in[0], in[1], out[0], out[1]}) ::close(end);
+    ::execl(program, program, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // Small input fits the pipe: write it all, then read until the program closes its end.
+  if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) status = -1;
+  ::close(in[1]);
+  std::string output;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  ::waitpid(child, &status, 0);
+  return output;
+}
+
+VtScreen screenOf(const std::string& output, int columns, int rows, std::size_t length) {
+  VtScreen screen(columns, rows);
+  screen.feed(output.substr(0, length));
+  return screen;
+}
+
+int rowStartingWith(const VtScreen& screen, const std::string& prefix) {
+  for (int y = 0; y < screen.rows(); ++y) {
+    if (screen.row(y).compare(0, prefix.size(), prefix) == 0) return y;
+  }
+  return -1;
+}
+
+int censusCount(const VtScreen& screen, const std::string& label) {
+  const int y = rowStartingWith(screen, label + ": ");
+  if (y < 0) return -1;
+  std::smatch number;
+  const std::string row = screen.row(y);
+  if (!std::regex_match(row, number, std::regex(label + ": (\\d+)"))) return -1;
+  return std::stoi(number[1]);
+}
+
+namespace {
+
+void tell(const VtScreen::Cell& cell, Glyphs& glyphs) {
+  if (cell.character == "H" && cell.foreground == 97 && cell.background == 44) {
+    ++glyphs.humans;
+  } else if (cell.character == "Z" && cell.foreground == 31 && cell.background == 42) {
+    ++glyphs.zombies;
+  } else if (cell.character == " " && cell.background == 49) {
+    ++glyphs.blanks;
+  } else {
+    ++glyphs.others;
+  }
+}
+
+}  // namespace
+
+Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
+  Glyphs glyphs;
+  for (int y = 0; y < gridSize; ++y) {
+    for (int x = 0; x < gridSize; ++x) tell(screen.at(1 + 2 * x, top + 1 + 2 * y), glyphs);
+  }
+  return glyphs;
+}
+
+Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
+  Glyphs glyphs;
+  for (int y = 0; y < gridSize; ++y) {
+    for (int x = 0; x < gridSize; ++x) tell(screen.at(x, top + y), glyphs);
+  }
+  return glyphs;
+}

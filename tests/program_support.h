@@ -1,0 +1,50 @@
+// What the end-to-end tests share: the program's questions, where its drawn days begin and
+// end in its output, and the window a VtScreen makes of that output, read the way a user
+// reads it (the census lines, the glyphs of the board and their colours).
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "pty_session.h"
+#include "vt_screen.h"
+
+inline const char START[] = "Ready to start the simulation? (Y or N): ";
+inline const char RESTART[] = "Simulation Ended: Run the simulation again? (Y or N): ";
+inline const char FAILURE[] =
+    "INPUT FAILURE: Please try again. (Only letters and spaces are permitted.) ";
+// Every drawn day is wrapped in synchronized output.
+inline const char FRAME_BEGINS[] = "\x1b[?2026h";
+inline const char FRAME_ENDS[] = "\x1b[?2026l";
+
+// The position just after the n-th frame that ends at or after `from`, or npos.
+std::size_t afterFrames(const std::string& output, std::size_t from, int n);
+// Reads until n frames have ended after `from`; the position after the n-th, or npos.
+std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
+                          std::chrono::milliseconds timeout);
+
+// Runs program with input on a pipe as its standard input and its standard output into a
+// pipe; returns all it wrote, and its wait status in status.
+std::string runPiped(const char* program, const std::string& input, int& status);
+
+// The window a terminal of that size shows after the first `length` bytes of output.
+VtScreen screenOf(const std::string& output, int columns, int rows,
+                  std::size_t length = std::string::npos);
+
+// The first row of the screen whose text starts with prefix, or -1.
+int rowStartingWith(const VtScreen& screen, const std::string& prefix);
+// The number after "Human Count: " or "Zombie Count: " on the screen's census, or -1.
+int censusCount(const VtScreen& screen, const std::string& label);
+
+// The cells of a drawn board as a user tells them apart: H in bright white on blue, Z in red
+// on green, a blank on the terminal's own background, and anything else.
+struct Glyphs {
+  int humans = 0;
+  int zombies = 0;
+  int blanks = 0;
+  int others = 0;
+};
+// The ruled board's cells, with its top rule on row `top`.
+Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize);
+// The compact board's cells, its first grid row on row `top`.
+Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize);
