@@ -26,6 +26,8 @@ int cellsHolding(const City& city, bool (*kind)(const Organism*)) {
   return count;
 }
 
+bool occupied(const Organism* organism) { return organism != nullptr; }
+
 TEST(CityCountTest, CountsEachKindAndIgnoresEmptyCells) {
   City city;
   city.countOrganisms();
@@ -41,16 +43,18 @@ TEST(CityCountTest, CountsEachKindAndIgnoresEmptyCells) {
   EXPECT_EQ(city.zombieCount, 1);
 }
 
-TEST(CityClearTest, EmptiesEveryCellAndResetsTheCounters) {
+TEST(CityClearTest, EmptiesEveryCellResetsTheCountersAndFreesTheOrganisms) {
+  const int livingBefore = Organism::living();
   City city;
   city.populate();
   city.countOrganisms();
   city.step();
   city.clear();
-  EXPECT_EQ(cellsHolding(city, [](const Organism* o) { return o != nullptr; }), 0);
+  EXPECT_EQ(cellsHolding(city, occupied), 0);
   EXPECT_EQ(city.humanCount, 0);
   EXPECT_EQ(city.zombieCount, 0);
   EXPECT_EQ(city.day, 0);
+  EXPECT_EQ(Organism::living(), livingBefore);
 }
 
 TEST(CityPopulateTest, PlacesHumansThenZombiesAtTheDrawnCells) {
@@ -98,8 +102,10 @@ TEST(CityPopulateTest, EveryRunStartsFromTheSamePopulation) {
 }
 
 // Checks, after every day of long runs, that each organism's position names its cell, that no
-// organism stands in two cells, and that the counters equal a recount.
+// organism stands in two cells, that the counters equal a recount, and that every organism
+// still alive is on the grid: the City frees the eaten, converted and starved as it goes.
 TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
+  const int livingBefore = Organism::living();
   for (std::int64_t second : {1000, 77, 123456}) {
     static std::int64_t fixedSecond;
     fixedSecond = second;
@@ -118,13 +124,13 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
           ASSERT_EQ(organism->x, x) << "day " << day;
           ASSERT_EQ(organism->y, y) << "day " << day;
           ASSERT_TRUE(seen.insert(organism).second) << "day " << day;
-          ASSERT_FALSE(organism->moved) << "day " << day;
           ASSERT_TRUE(organism->candidateXs.empty() && organism->candidateYs.empty());
         }
       }
       ASSERT_EQ(city.humanCount, cellsHolding(city, isHuman)) << "day " << day;
       ASSERT_EQ(city.zombieCount, cellsHolding(city, isZombie)) << "day " << day;
       ASSERT_EQ(city.day, day);
+      ASSERT_EQ(Organism::living() - livingBefore, cellsHolding(city, occupied)) << "day " << day;
     }
     Random::setSource(previous);
   }

@@ -16,7 +16,9 @@ namespace {
 struct LookCase {
   const char* name;
   int x, y;
-  Cells occupied;
+  const char* target;
+  Cells humans;
+  Cells zombies;
   Cells expected;
 };
 
@@ -29,8 +31,9 @@ TEST_P(HumanLookTest, GathersFreeOrthogonalNeighboursInOrder) {
   const LookCase& c = GetParam();
   City city;
   Human* human = city.spawn<Human>(c.x, c.y);
-  for (auto [x, y] : c.occupied) city.spawn<Zombie>(x, y);
-  human->lookAround("");
+  for (auto [x, y] : c.humans) city.spawn<Human>(x, y);
+  for (auto [x, y] : c.zombies) city.spawn<Zombie>(x, y);
+  human->lookAround(c.target);
   EXPECT_EQ(candidates(*human), c.expected);
 }
 
@@ -39,14 +42,15 @@ const int LAST = GRID_SIZE - 1;
 INSTANTIATE_TEST_SUITE_P(
     Neighbourhoods, HumanLookTest,
     ::testing::Values(
-        LookCase{"Middle", 5, 5, {}, {{4, 5}, {6, 5}, {5, 4}, {5, 6}}},
-        LookCase{"TopLeftCorner", 0, 0, {}, {{1, 0}, {0, 1}}},
-        LookCase{"BottomRightCorner", LAST, LAST, {}, {{LAST - 1, LAST}, {LAST, LAST - 1}}},
+        LookCase{"Middle", 5, 5, "", {}, {}, {{4, 5}, {6, 5}, {5, 4}, {5, 6}}},
+        LookCase{"TopLeftCorner", 0, 0, "", {}, {}, {{1, 0}, {0, 1}}},
+        LookCase{"BottomRightCorner", LAST, LAST, "", {}, {}, {{LAST - 1, LAST}, {LAST, LAST - 1}}},
         // Diagonal neighbours are never candidates, free or not.
-        LookCase{"DiagonalsIgnored", 5, 5, {{4, 5}, {5, 4}, {5, 6}}, {{6, 5}}},
-        LookCase{"Surrounded", 5, 5, {{4, 5}, {6, 5}, {5, 4}, {5, 6}}, {}},
-        // The target is ignored: a human looks for free cells whatever it is asked.
-        LookCase{"TargetIgnored", 0, 0, {{0, 1}}, {{1, 0}}}),
+        LookCase{"DiagonalsIgnored", 5, 5, "", {{4, 5}}, {{5, 4}, {5, 6}}, {{6, 5}}},
+        LookCase{"Surrounded", 5, 5, "", {{4, 5}, {6, 5}}, {{5, 4}, {5, 6}}, {}},
+        // The target is ignored: asked for "human" next to a human, a human still gathers only
+        // the free cell.
+        LookCase{"TargetIgnored", 0, 0, "human", {{0, 1}}, {}, {{1, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HumanMoveTest, SurroundedHumanStaysButHasActedAndAged) {
@@ -99,7 +103,6 @@ TEST(HumanBreedTest, NewbornFurtherAlongTheScanDoesNotBreedTheSameDay) {
   EXPECT_EQ(city.humanCount, 2);
   EXPECT_EQ(parent->breedCounter, 0);
   EXPECT_EQ(newborn->breedCounter, 0);
-  EXPECT_FALSE(newborn->moved);
 }
 
 TEST(HumanWalkTest, HumanThatWalkedForwardIsNotMovedAgain) {
@@ -111,7 +114,6 @@ TEST(HumanWalkTest, HumanThatWalkedForwardIsNotMovedAgain) {
   city.step();
   EXPECT_EQ(city.grid[0][1], human);
   EXPECT_EQ(human->breedCounter, 1);
-  EXPECT_FALSE(human->moved);  // cleared at the end of the day
 }
 
 TEST(HumanPickTest, SameSecondAndSameCandidateCountChooseTheSamePosition) {

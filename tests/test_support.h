@@ -49,7 +49,6 @@ class FixedDraw {
   FixedDraw(const FixedDraw&) = delete;
   FixedDraw& operator=(const FixedDraw&) = delete;
 
-  void set(int value) { value_ = value; }
   int seeds() const { return seeds_; }
   int draws() const { return draws_; }
 

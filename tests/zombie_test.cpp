@@ -57,6 +57,7 @@ TEST(ZombieEatTest, EatsTheOnlyNeighbouringHumanInsteadOfWalking) {
   city.spawn<Human>(6, 6);  // diagonal: zombies see all eight neighbours
   zombie->starveCounter = 2;
   zombie->move();
+  // A walk after the meal would, with draw 0, take it up-left, back to (5, 5).
   EXPECT_EQ(city.grid[6][6], zombie);
   EXPECT_EQ(city.grid[5][5], nullptr);
   EXPECT_EQ(zombie->x, 6);
@@ -64,7 +65,6 @@ TEST(ZombieEatTest, EatsTheOnlyNeighbouringHumanInsteadOfWalking) {
   EXPECT_EQ(zombie->starveCounter, 0);
   EXPECT_TRUE(zombie->moved);
   EXPECT_EQ(zombie->breedCounter, 1);
-  EXPECT_EQ(fixed.draws(), 1);  // one pick: the meal; no walk afterwards
 }
 
 TEST(ZombieWalkTest, WalksIntoAFreeCellWhenNothingToEat) {

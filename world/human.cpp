@@ -4,7 +4,6 @@
 
 #include "common/constants.h"
 #include "world/city.h"
-#include "world/zombie.h"
 
 Human::Human(City* city, int x, int y) : Organism(city, x, y) {}
 
@@ -48,9 +47,5 @@ void Human::breed() {
 }
 
 bool isHuman(const Organism* organism) {
-  if (organism == nullptr) return false;
-  // The same type_info object settles it either way without comparing type names, which the
-  // general comparison does for every pair of distinct objects.
-  const std::type_info& type = typeid(*organism);
-  return &type == &typeid(Human) || (&type != &typeid(Zombie) && type == typeid(Human));
+  return organism != nullptr && typeid(*organism) == typeid(Human);
 }

@@ -5,7 +5,7 @@
 #include "world/city.h"
 #include "world/random.h"
 
-Organism::Organism() : console(console::standardOutput()) {}
+Organism::Organism() : console(console::standardOutput()) { ++living_; }
 
 Organism::Organism(City* city, int x, int y) : Organism() {
   this->city = city;
@@ -13,7 +13,7 @@ Organism::Organism(City* city, int x, int y) : Organism() {
   this->y = y;
 }
 
-Organism::~Organism() = default;
+Organism::~Organism() { --living_; }
 
 void Organism::move() { std::cout << "Error superclass is moving."; }
 

@@ -30,6 +30,11 @@ class Organism {
 
   void resetMoved() { moved = false; }
 
+  // Organisms constructed and not yet destroyed, in the whole process. The City frees all it
+  // owns when it is destroyed, so only this count, taken while a City lives, shows whether it
+  // releases the organisms that have left its grid.
+  static int living() { return living_; }
+
   // Shared with the City and the rules, which read and write them directly.
   int x = 0;
   int y = 0;
@@ -50,4 +55,7 @@ class Organism {
   void stepToTarget();
   // Draws glyph in attribute, then restores the console's default attribute.
   void drawGlyph(char glyph, std::uint16_t attribute);
+
+ private:
+  static inline int living_ = 0;
 };

@@ -71,8 +71,5 @@ void Zombie::starve() {
 }
 
 bool isZombie(const Organism* organism) {
-  if (organism == nullptr) return false;
-  // As isHuman: identity of the type_info objects first, names only for some other type.
-  const std::type_info& type = typeid(*organism);
-  return &type == &typeid(Zombie) || (&type != &typeid(Human) && type == typeid(Zombie));
+  return organism != nullptr && typeid(*organism) == typeid(Zombie);
 }
