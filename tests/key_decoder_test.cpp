@@ -14,15 +14,20 @@
 namespace {
 
 // Hands out the scripted bytes; once they run out, a wait times out and a blocking read sees
-// the end of input.
+// the end of input. PAUSE stands for a pause in the input: a wait for a byte times out on it.
+constexpr char PAUSE = '\xFE';
+
 class ScriptedBytes : public console::ByteSource {
  public:
   explicit ScriptedBytes(const std::string& bytes) : bytes_(bytes.begin(), bytes.end()) {}
   int next(int timeoutMs) override {
-    if (bytes_.empty()) return timeoutMs < 0 ? END : TIMED_OUT;
-    const int byte = static_cast<unsigned char>(bytes_.front());
-    bytes_.pop_front();
-    return byte;
+    for (;;) {
+      if (bytes_.empty()) return timeoutMs < 0 ? END : TIMED_OUT;
+      const int byte = static_cast<unsigned char>(bytes_.front());
+      bytes_.pop_front();
+      if (byte != static_cast<unsigned char>(PAUSE)) return byte;
+      if (timeoutMs >= 0) return TIMED_OUT;
+    }
   }
 
  private:
@@ -64,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"LineFeed", "\n", {13}},
                       DecodeCase{
                           "CarriageReturnLineFeedIsOneEnter", "y\r\nn\r\r", {'y', 13, 'n', 13, 13}},
+                      // A slow pipe: the LF comes in a read of its own, after a pause.
+                      DecodeCase{"LineFeedLateAfterCarriageReturn",
+                                 std::string("y\r") + PAUSE + "\nn\r",
+                                 {'y', 13, 'n', 13}},
+                      // A mouse click in the oldest report form: button, column and row as
+                      // raw bytes, a blank among them; none of it is typed.
+                      DecodeCase{"MouseReportTypesNothing", "\x1b[M !!y", {EXT, 0, 'y'}},
+                      DecodeCase{"SgrMouseReportTypesNothing", "\x1b[<0;12;5My", {EXT, 0, 'y'}},
                       DecodeCase{"Delete", "\x7f", {8}}, DecodeCase{"CtrlH", "\x08", {8}},
                       DecodeCase{"LoneEscape", "\x1b", {27}},
                       DecodeCase{"EscapeThenLetter", "\x1bn", {27, 'n'}},

@@ -1,0 +1,110 @@
+// Painting frames onto a terminal: whatever the frames and whatever the window showed before,
+// after each paint the terminal shows exactly the frame's rows, in their colours, blank after
+// each row's end, without ever scrolling. Random frames, fed to a VtScreen, over many days.
+#include "platform/frame_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/terminal_cursor.h"
+#include "platform/vt_sequences.h"
+#include "vt_screen.h"
+
+namespace {
+
+using console::Cell;
+
+VtScreen::Cell shownAs(Cell cell) {
+  const char* box = console::utf8ForBoxByte(cell.byte);
+  const console::SgrColours colours = console::sgrColours(cell.attribute);
+  return {box != nullptr ? box : std::string(1, static_cast<char>(cell.byte)), colours.foreground,
+          colours.background};
+}
+
+struct Window {
+  int columns;
+  int rows;
+};
+
+class FramePainterTest : public ::testing::TestWithParam<Window> {};
+
+TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
+  const Window window = GetParam();
+  std::mt19937 random(20261222);
+  auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
+  const std::string glyphs = "HZ *\xB3\xC4\xC5\xDA";
+  const std::uint16_t attributes[] = {0x07, 0x1F, 0x24, 0x0C};
+
+  VtScreen terminal(window.columns, window.rows);
+  console::TerminalCursor cursor;
+  cursor.setWindow(window.columns, window.rows);
+  console::FramePainter painter;
+  std::string out = "\x1b[H\x1b[2J";
+  cursor.placeAtHome();
+  painter.cleared();
+  terminal.feed(out);
+  // What each row of the window must show: the last frame that wrote it.
+  std::vector<std::vector<VtScreen::Cell>> expected(
+      static_cast<std::size_t>(window.rows),
+      std::vector<VtScreen::Cell>(static_cast<std::size_t>(window.columns)));
+
+  console::Screen frame;
+  std::vector<std::string> rows(static_cast<std::size_t>(window.rows));
+  for (int day = 1; day <= 400; ++day) {
+    if (chance(5)) {
+      // Someone else wrote to the window: the painter and the cursor know nothing more.
+      for (int y = 0; y < window.rows; ++y) terminal.leaveText(y, std::string(200, '#'));
+      for (auto& row : expected) row.assign(row.size(), VtScreen::Cell{"#"});
+      painter.forget();
+      cursor.forget();
+    }
+    // Mostly small changes to the previous picture, sometimes rows of another length.
+    frame.start(window.columns);
+    const int first = 1;
+    const int last = window.rows - 2;
+    for (int y = first; y <= last; ++y) {
+      std::string& row = rows[static_cast<std::size_t>(y)];
+      if (row.empty() || chance(3)) row.assign(random() % (window.columns + 1), ' ');
+      frame.moveTo(0, y);
+      frame.write("", 0);  // the row is the frame's, even when it holds nothing
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        if (chance(10) || row[x] == ' ') row[x] = static_cast<char>(random() % 4);
+        const int kind = row[x];
+        frame.setAttribute(attributes[kind]);
+        const char glyph = glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) %
+                                  glyphs.size()];
+        frame.write(&glyph, 1);
+      }
+    }
+    out.clear();
+    painter.paint(frame, cursor, out);
+    terminal.feed(out);
+
+    for (int y = first; y <= last; ++y) {
+      auto& row = expected[static_cast<std::size_t>(y)];
+      for (int x = 0; x < window.columns; ++x) row[static_cast<std::size_t>(x)] = shownAs(frame.at(x, y));
+      for (int x = 0; x < window.columns; ++x) {
+        ASSERT_TRUE(terminal.at(x, y) == row[static_cast<std::size_t>(x)])
+            << "day " << day << ", cell " << x << "," << y << " shows '"
+            << terminal.at(x, y).character << "' " << terminal.at(x, y).foreground << "/"
+            << terminal.at(x, y).background << ", expected '" << row[x].character << "' "
+            << row[x].foreground << "/" << row[x].background;
+      }
+    }
+    ASSERT_EQ(terminal.scrolls(), 0) << "day " << day;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FramePainterTest,
+                         ::testing::Values(Window{45, 12}, Window{12, 6}, Window{100, 30}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The run control on hand-placed cities, with a clock of the test's own: a run ends when
+// either kind is gone or the day limit is reached, tested only after a pause; the pauses are
+// counted from the end of the previous day; another run starts from a full population on day
+// 0; and the board's form follows the window.
+#include "control/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "world/city.h"
+#include "world/human.h"
+#include "world/zombie.h"
+
+namespace {
+
+// A clock that moves only when it is read (a day takes a millisecond) or slept on.
+struct FakeClock {
+  std::uint64_t now = 1000;
+  std::vector<std::uint64_t> deadlines;
+  std::vector<std::uint64_t> sleptFrom;
+  RunControl::Clock clock() {
+    return {[this] { return now += 1; },
+            [this](std::uint64_t tick) {
+              sleptFrom.push_back(now);
+              deadlines.push_back(tick);
+              if (tick > now) now = tick;
+            }};
+  }
+};
+
+ConsoleInput keys(const std::string& typed) {
+  auto script = std::make_shared<std::deque<int>>(typed.begin(), typed.end());
+  return ConsoleInput([script] {
+    if (script->empty()) return console::END_OF_INPUT;
+    const int key = script->front();
+    script->pop_front();
+    return key;
+  });
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct EndCase {
+  const char* name;
+  void (*place)(City&);
+  int daysDrawn;
+  int lastDay;
+  int humans;
+  int zombies;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(RunEndTest, RunEndsAtThePauseAfterTheDayThatEndedIt) {
+  const EndCase& c = GetParam();
+  FixedDraw fixed(0);
+  City city;
+  c.place(city);
+  city.countOrganisms();
+  ConsoleInput input = keys("");
+  FakeClock clock;
+  RunControl control(city, input, clock.clock());
+  CapturedCout out;
+  control.run();
+  EXPECT_EQ(city.day, c.lastDay);
+  EXPECT_EQ(city.humanCount, c.humans);
+  EXPECT_EQ(city.zombieCount, c.zombies);
+  EXPECT_TRUE(RunControl::isOver(city));
+  // One board a day, and one pause more than days: the end is tested only after a pause.
+  EXPECT_EQ(count(out.text(), "*************** DAY "), c.daysDrawn);
+  EXPECT_EQ(clock.deadlines.size(), static_cast<std::size_t>(c.daysDrawn) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RunEndTest,
+    ::testing::Values(
+        // Its fourth walk without a meal: the only zombie starves on day 1.
+        EndCase{"ZombiesGone",
+                [](City& city) {
+                  city.spawn<Zombie>(5, 5)->starveCounter = ZOMBIE_STARVE_LIMIT;
+                  city.spawn<Human>(15, 15);
+                },
+                1, 1, 2, 0},
+        // The only human is eaten on day 1.
+        EndCase{"HumansGone",
+                [](City& city) {
+                  city.spawn<Zombie>(5, 5);
+                  city.spawn<Human>(6, 6);
+                },
+                1, 1, 0, 1},
+        // Neither kind can reach the other; the last day is the limit.
+        EndCase{"DayLimit",
+                [](City& city) {
+                  city.spawn<Zombie>(0, 0);
+                  city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+                  city.day = DAY_LIMIT - 1;
+                },
+                1, DAY_LIMIT, 1, 1},
+        // Over before it starts: not a single day is simulated.
+        EndCase{"NoZombiesAtAll", [](City& city) { city.spawn<Human>(3, 3); }, 0, 0, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
+  City city;
+  city.spawn<Zombie>(0, 0);
+  city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+  // Three walks without a meal: not yet enough to starve.
+  city.day = DAY_LIMIT - 3;
+  city.countOrganisms();
+  ConsoleInput input = keys("");
+  FakeClock clock;
+  RunControl control(city, input, clock.clock());
+  CapturedCout out;
+  control.run();
+  ASSERT_EQ(clock.deadlines.size(), 4u);
+  for (std::size_t i = 0; i < clock.deadlines.size(); ++i) {
+    // Each pause runs from a reading of the clock taken after the day before was drawn.
+    EXPECT_EQ(clock.deadlines[i], clock.sleptFrom[i] + FRAME_DELAY_MS) << "pause " << i;
+    if (i > 0) {
+      EXPECT_GT(clock.sleptFrom[i], clock.deadlines[i - 1]) << "pause " << i;
+    }
+  }
+}
+
+TEST(RunSessionTest, AnotherRunStartsFromAFullPopulationOnDayZero) {
+  City city;
+  ConsoleInput input = keys("y\ry\rn\r");
+  FakeClock clock;
+  struct State {
+    int day, humans, zombies;
+  };
+  std::vector<State> atRunStart;
+  RunControl::Clock watching = clock.clock();
+  RunControl::Clock recording{watching.now, [&](std::uint64_t tick) {
+                                if (city.day == 0) {
+                                  atRunStart.push_back({city.day, city.humanCount, city.zombieCount});
+                                }
+                                watching.sleepUntil(tick);
+                              }};
+  RunControl control(city, input, recording);
+  CapturedCout out;
+  EXPECT_EQ(control.session(), 0);
+  ASSERT_EQ(atRunStart.size(), 2u);
+  for (const State& state : atRunStart) {
+    EXPECT_EQ(state.humans, START_HUMANS);
+    EXPECT_EQ(state.zombies, START_ZOMBIES);
+  }
+  EXPECT_EQ(count(out.text(), "CENSUS for DAY"), 2);
+  EXPECT_EQ(count(out.text(), "Simulation Ended: Run the simulation again? (Y or N): "), 2);
+}
+
+struct WindowCase {
+  int columns;
+  int rows;
+  RunControl::Board board;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.columns << "x" << c.rows; }
+
+class BoardChoiceTest : public ::testing::TestWithParam<WindowCase> {};
+
+// The ruled board needs 55 x 48 (the restart question and an answer; row 0, the header, 41
+// board rows, the census, the question and the line after it); the compact one 40 x 23 (the
+// header; row 0, the header, 20 rows and the line after them).
+TEST_P(BoardChoiceTest, LargestFormThatFits) {
+  if (GRID_SIZE != 20 || DAY_LIMIT != 1000) GTEST_SKIP() << "the table is for the default city";
+  const WindowCase& c = GetParam();
+  EXPECT_EQ(RunControl::boardFor({c.columns, c.rows}), c.board);
+}
+
+using Board = RunControl::Board;
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BoardChoiceTest,
+    ::testing::Values(WindowCase{100, 50, Board::Ruled}, WindowCase{55, 48, Board::Ruled},
+                      WindowCase{54, 48, Board::Compact}, WindowCase{55, 47, Board::Compact},
+                      WindowCase{80, 24, Board::Compact}, WindowCase{40, 23, Board::Compact},
+                      WindowCase{39, 50, Board::SizeNotice}, WindowCase{80, 22, Board::SizeNotice},
+                      WindowCase{0, 0, Board::Ruled}),
+    [](const auto& info) {
+      return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+    });
+
+}  // namespace
