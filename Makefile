@@ -45,7 +45,7 @@ bench:
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DZOMBIE_CITY_BENCHMARKS=ON \
 	  -DZOMBIE_CITY_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	for size in 20 40 80; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
+	for size in 20 40 80 full; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true; done
 	bench/whole_run.sh $(BENCH_DIR)
 

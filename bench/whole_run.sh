@@ -1,34 +1,73 @@
 #!/usr/bin/env bash
-# Whole-run figures of the program as users run it: the CPU share of a paced run, the writes
-# and bytes per drawn day, the pace, and peak memory over one run and over many restarts.
+# Whole-run figures of the program as users run it, side by side with a build that repaints
+# every drawn day in full: the writes and bytes per drawn day, the CPU share of the program and
+# of a terminal emulator showing it (a tmux server) over a paced 1000-day run, the pace, and
+# peak memory over one run and over many restarts.
 # Usage: bench/whole_run.sh [BENCH_BUILD_DIR]   (make bench builds it and calls this)
-# Needs /usr/bin/time (Debian: time) and strace.
+# Needs /usr/bin/time (Debian: time), strace and tmux.
 set -euo pipefail
 dir=${1:-build-bench}
-paced="$dir/bench/zombie-city-paced"
-unpaced="$dir/zombie-city-unpaced"
-runner="$dir/bench/paced_run"
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+sockets=()
+cleanup() {
+  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
+  rm -rf "$out"
+}
+trap cleanup EXIT
+ticks_per_second=$(getconf CLK_TCK)
 
-echo "== one whole run at 90 ms a day (fixed clock: 1000 days), under /usr/bin/time -v"
-"$runner" /usr/bin/time -v -o "$out/time.txt" "$paced" | tee "$out/run.txt"
-awk -F': ' '
-  /User time/ { user = $2 } /System time/ { sys = $2 }
-  /Elapsed \(wall clock\)/ { n = split($2, t, ":"); wall = 0; for (i = 1; i <= n; i++) wall = wall * 60 + t[i] }
-  /Maximum resident/ { rss = $2 }
-  END { printf "user %.2f s, sys %.2f s, wall %.2f s: CPU %.2f %% of the wall time; peak RSS %d KiB\n",
-               user, sys, wall, 100 * (user + sys) / wall, rss }' "$out/time.txt"
+# CPU time of a process so far, in clock ticks (user + system).
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
-echo "== write(2) calls of the same run, under strace"
-"$runner" strace -f -c -e trace=write -o "$out/strace.txt" "$paced" > "$out/run2.txt"
-days=$(awk -F': ' '/days drawn/ { print $2 }' "$out/run2.txt")
-writes=$(awk '$NF == "write" { print $4 }' "$out/strace.txt")
-echo "days drawn: $days; write calls in all: $writes (the rest are the questions and echoed keys)"
+echo "== writes and bytes per drawn day (1000 days, no pause, answers from a pipe, under strace)"
+for variant in counted counted-full; do
+  printf 'y\nn\n' | strace -f -e trace=write -s 1048576 -o "$out/$variant.trace" \
+    "$dir/bench/zombie-city-$variant" > /dev/null
+  # A drawn day opens and closes synchronized output; count the writes that hold either part.
+  awk -v name="$variant" '
+    /write\(1,/ {
+      writes++
+      begins = gsub(/\\33\[\?2026h/, "&"); ends = gsub(/\\33\[\?2026l/, "&")
+      if (begins || ends) { dayWrites++; days += begins; bytes += $NF }
+    }
+    END { printf "%-14s %d days drawn, %d writes in all, %.3f writes per drawn day, %.0f bytes per drawn day\n",
+                 name, days, writes, dayWrites / days, bytes / days }' "$out/$variant.trace"
+done
+
+echo "== one paced run each (90 ms a day, 1000 days), side by side"
+echo "   in a 100 x 50 tmux window: the program's CPU (/usr/bin/time) and the tmux server's"
+echo "   (its /proc stat over the run); on a 100 x 50 pseudo-terminal: the pace and the bytes read"
+for variant in paced paced-full; do
+  socket="zombie-city-bench-$variant-$$"
+  sockets+=("$socket")
+  tmux -L "$socket" -f /dev/null new-session -d -s bench -x 100 -y 50 \
+    "printf 'y\\nn\\n' | /usr/bin/time -f '%U %S %e %M' -o '$out/$variant.time' \
+       '$dir/bench/zombie-city-$variant'; sleep 600"
+  server=$(tmux -L "$socket" display -p -t bench '#{pid}')
+  echo "$server $(cpu_ticks "$server") $(date +%s.%N)" > "$out/$variant.server"
+  "$dir/bench/paced_run" "$dir/bench/zombie-city-$variant" > "$out/$variant.pty" &
+done
+wait
+for variant in paced paced-full; do
+  socket="zombie-city-bench-$variant-$$"
+  until [ -s "$out/$variant.time" ]; do sleep 1; done
+  read -r server before started < "$out/$variant.server"
+  after=$(cpu_ticks "$server")
+  ended=$(date +%s.%N)
+  tmux -L "$socket" kill-server
+  read -r user system wall rss < "$out/$variant.time"
+  awk -v name="$variant" -v u="$user" -v s="$system" -v w="$wall" -v rss="$rss" \
+      -v tb="$before" -v ta="$after" -v t0="$started" -v t1="$ended" -v hz="$ticks_per_second" '
+    BEGIN {
+      program = 100 * (u + s) / w; terminal = 100 * (ta - tb) / hz / (t1 - t0)
+      printf "%-11s program %.2f %% of a core (user %.2f s, sys %.2f s, wall %.1f s, peak RSS %d KiB);", name, program, u, s, w, rss
+      printf " tmux server %.2f %%; together %.2f %%\n", terminal, program + terminal }'
+  sed 's/^/            /' "$out/$variant.pty" | grep -E 'days drawn|bytes per drawn day|between'
+done
 
 echo "== peak memory over 1 run and over 50 runs with restarts (no pause)"
 for runs in 1 50; do
   answers=$( (for _ in $(seq "$runs"); do echo y; done; echo n) )
-  /usr/bin/time -f "%M" -o "$out/rss.txt" "$unpaced" <<<"$answers" > /dev/null
+  /usr/bin/time -f "%M" -o "$out/rss.txt" "$dir/zombie-city-unpaced" <<<"$answers" > /dev/null
   echo "$runs run(s): peak RSS $(cat "$out/rss.txt") KiB"
 done

@@ -1,5 +1,7 @@
 // What a simulated day and a drawn board cost, on a populated city in its steady state.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -7,6 +9,8 @@
 #include <streambuf>
 
 #include "common/constants.h"
+#include "control/run_control.h"
+#include "platform/console.h"
 #include "world/city.h"
 #include "world/random.h"
 
@@ -48,10 +52,6 @@ struct PacedCity {
   City city;
 };
 
-bool runIsOver(const City& city) {
-  return city.day >= DAY_LIMIT || city.humanCount <= 0 || city.zombieCount <= 0;
-}
-
 // The cost of one pick on the plain path: reseed from the clock, draw once.
 void BM_ReseedAndDraw(benchmark::State& state) {
   for (auto _ : state) {
@@ -71,7 +71,7 @@ void BM_Step(benchmark::State& state) {
     city.step();
     picks += clockReads - readsBefore;
     ++days;
-    if (runIsOver(city)) {
+    if (RunControl::isOver(city)) {
       state.PauseTiming();
       startRun(city);
       state.ResumeTiming();
@@ -100,6 +100,35 @@ void BM_Display(benchmark::State& state) {
   std::cout.rdbuf(previous);
 }
 BENCHMARK(BM_Display);
+
+// A drawn day as the program draws it: display() into the console layer, which composes the
+// frame and writes what changed (or, in the full-repaint build, everything) to standard
+// output, here /dev/null. The day's step is left out of the timing.
+void BM_DrawDay(benchmark::State& state) {
+  PacedCity paced;
+  City& city = paced.city;
+  const int savedOutput = ::dup(STDOUT_FILENO);
+  const int discard = ::open("/dev/null", O_WRONLY);
+  ::dup2(discard, STDOUT_FILENO);
+  {
+    console::Terminal terminal;
+    const console::Handle output = console::standardOutput();
+    for (auto _ : state) {
+      state.PauseTiming();
+      city.step();
+      if (RunControl::isOver(city)) startRun(city);
+      state.ResumeTiming();
+      console::beginFrame();
+      console::setCursorPosition(output, 0, 1);
+      city.display();
+      console::presentFrame();
+    }
+  }
+  ::dup2(savedOutput, STDOUT_FILENO);
+  ::close(savedOutput);
+  ::close(discard);
+}
+BENCHMARK(BM_DrawDay);
 
 }  // namespace
 

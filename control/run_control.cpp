@@ -129,7 +129,8 @@ RunControl::Board RunControl::boardFor(console::WindowSize window) {
 
 std::string RunControl::sizeNotice(int day, console::WindowSize window) {
   const Size compact = needs(Board::Compact);
-  return "DAY " + std::to_string(day) + ": window " + std::to_string(window.columns) + " x " +
-         std::to_string(window.rows) + ", board needs " + std::to_string(compact.columns) + " x " +
-         std::to_string(compact.rows);
+  // The sizes first: a narrow window cuts the line short.
+  return "Window " + std::to_string(window.columns) + " x " + std::to_string(window.rows) +
+         ", needs " + std::to_string(compact.columns) + " x " + std::to_string(compact.rows) +
+         ". DAY " + std::to_string(day);
 }

@@ -144,6 +144,7 @@ FILE* savedStdout = nullptr;
 
 // Takes note of a size change or a resume since the last look; true when there was one.
 bool takeWindowEvents() {
+  if (TerminalMode::resumes() != resumesSeen) TerminalMode::stopWhileInBackground();
   const unsigned sizeChanges = TerminalMode::sizeChanges();
   const unsigned resumes = TerminalMode::resumes();
   if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;

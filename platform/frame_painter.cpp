@@ -26,6 +26,7 @@ FramePainter::Known FramePainter::knownAbout(int y) const {
 
 void FramePainter::collectChanges(const Screen& frame, int rows) {
   changes_.clear();
+  anyRowInFull_ = false;
   const int columns = frame.columns();
   for (int y = 0; y < frame.rowCount(); ++y) {
     if (!frame.isWritten(y)) continue;
@@ -33,6 +34,7 @@ void FramePainter::collectChanges(const Screen& frame, int rows) {
     const std::vector<Cell>& cells = frame.cells(y);
     const int length = static_cast<int>(cells.size());
     const Known known = knownAbout(y);
+    anyRowInFull_ = anyRowInFull_ || known == Known::Nothing;
     const std::vector<Cell>* shown =
         known == Known::Cells ? &shown_[static_cast<std::size_t>(y)] : nullptr;
     for (int x = 0; x < length; ++x) {
@@ -95,35 +97,39 @@ void FramePainter::paint(const Screen& frame, TerminalCursor& cursor, std::strin
   if (changes_.empty()) return;
 
   // Two orders: along the rows, changing colours as the cells need; or all the cells of one
-  // colour, then the next. The second saves colour changes where few cells changed; the first
-  // saves moves where whole rows are written. Both end in the same picture: take the shorter.
+  // colour, then the next. The second saves colour changes where few cells changed, as on
+  // every ordinary day (it was the shorter on all the days of a whole run); the first saves
+  // moves where whole rows are written. Where one is, both are tried and the shorter taken.
   scanOrder_.clear();
   for (const Change& change : changes_) scanOrder_.push_back(&change);
-  byColour_ = scanOrder_;
-  const std::uint16_t current = cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE;
+  // The colour in force first, then the others in the order they first appear.
   auto colourOf = [](const Change* change) {
     return change->eraseRest ? DEFAULT_ATTRIBUTE : change->cell.attribute;
   };
-  // The colour in force first, then the others in the order they first appear.
-  std::vector<std::uint16_t> colours{current};
-  for (const Change* change : byColour_) {
-    if (std::find(colours.begin(), colours.end(), colourOf(change)) == colours.end()) {
-      colours.push_back(colourOf(change));
+  colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
+  for (const Change* change : scanOrder_) {
+    if (std::find(colours_.begin(), colours_.end(), colourOf(change)) == colours_.end()) {
+      colours_.push_back(colourOf(change));
     }
   }
-  std::stable_sort(byColour_.begin(), byColour_.end(), [&](const Change* a, const Change* b) {
-    return std::find(colours.begin(), colours.end(), colourOf(a)) <
-           std::find(colours.begin(), colours.end(), colourOf(b));
-  });
+  byColour_.clear();
+  for (const std::uint16_t colour : colours_) {
+    for (const Change* change : scanOrder_) {
+      if (colourOf(change) == colour) byColour_.push_back(change);
+    }
+  }
 
-  TerminalCursor alongRows = cursor;
-  trial_.clear();
-  write(scanOrder_, frame, alongRows, trial_);
-  const std::size_t alongRowsBytes = trial_.size();
   TerminalCursor oneColourAtATime = cursor;
   const std::size_t start = out.size();
   write(byColour_, frame, oneColourAtATime, out);
-  if (out.size() - start <= alongRowsBytes) {
+  if (!anyRowInFull_) {
+    cursor = oneColourAtATime;
+    return;
+  }
+  TerminalCursor alongRows = cursor;
+  trial_.clear();
+  write(scanOrder_, frame, alongRows, trial_);
+  if (out.size() - start <= trial_.size()) {
     cursor = oneColourAtATime;
   } else {
     out.resize(start);

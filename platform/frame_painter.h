@@ -42,11 +42,13 @@ class FramePainter {
   std::vector<std::vector<Cell>> shown_;
   std::vector<Known> known_;
   Known knownBeyond_ = Known::Nothing;  // rows past known_
+  bool anyRowInFull_ = false;           // the frame writes a row that was not known
 
   // Scratch space, kept from frame to frame.
   std::vector<Change> changes_;
   std::vector<const Change*> scanOrder_;
   std::vector<const Change*> byColour_;
+  std::vector<std::uint16_t> colours_;
   std::string trial_;
 };
 

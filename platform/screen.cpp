@@ -9,6 +9,8 @@ void Screen::start(int columns) {
     rows_[y].cells.clear();
   }
   rowCount_ = 0;
+  cursorRow_ = nullptr;
+  cursorRowY_ = -1;
   cursorX_ = 0;
   cursorY_ = 0;
   attribute_ = DEFAULT_ATTRIBUTE;
@@ -20,16 +22,19 @@ void Screen::moveTo(int x, int y) {
 }
 
 Screen::Row& Screen::rowAt(int y) {
+  if (y == cursorRowY_) return *cursorRow_;
   if (static_cast<std::size_t>(y) >= rows_.size()) rows_.resize(static_cast<std::size_t>(y) + 1);
   for (; rowCount_ <= y; ++rowCount_) {
     rows_[rowCount_].written = false;
     rows_[rowCount_].cells.clear();
   }
-  return rows_[y];
+  cursorRowY_ = y;
+  cursorRow_ = &rows_[static_cast<std::size_t>(y)];
+  return *cursorRow_;
 }
 
-void Screen::write(const char* text, std::size_t length) {
-  Row* row = &rowAt(cursorY_);
+void Screen::writeText(const char* text, std::size_t length) {
+  Row* row = &cursorRow();
   row->written = true;
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);

@@ -37,7 +37,18 @@ class Screen {
   void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
   // A line end moves to the start of the next row; every other byte fills the cell under the
   // cursor and moves it one column on.
-  void write(const char* text, std::size_t length);
+  void write(const char* text, std::size_t length) {
+    // Most writes are one glyph between two colour changes, at the end of its row so far.
+    if (length == 1 && text[0] != '\n' && cursorY_ == cursorRowY_ &&
+        static_cast<std::size_t>(cursorX_) == cursorRow_->cells.size() &&
+        (columns_ == 0 || cursorX_ < columns_)) {
+      cursorRow_->written = true;
+      cursorRow_->cells.push_back(Cell{static_cast<unsigned char>(text[0]), attribute_});
+      ++cursorX_;
+      return;
+    }
+    writeText(text, length);
+  }
 
   int columns() const { return columns_; }
   // One past the last row written.
@@ -56,6 +67,11 @@ class Screen {
     std::vector<Cell> cells;
   };
   Row& rowAt(int y);
+  void writeText(const char* text, std::size_t length);
+  Row& cursorRow() { return cursorY_ == cursorRowY_ ? *cursorRow_ : rowAt(cursorY_); }
+  // The row the cursor was last written on: a frame writes a cell or two at a time.
+  Row* cursorRow_ = nullptr;
+  int cursorRowY_ = -1;
 
   int columns_ = 0;
   int rowCount_ = 0;

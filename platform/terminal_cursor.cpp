@@ -17,9 +17,19 @@ std::size_t digits(int value) {
 // "ESC [ n X", with n left out when it is 1.
 std::size_t stepCost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
+void appendNumber(int value, std::string& out) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) out += digits[--count];
+}
+
 void appendStep(int n, char final, std::string& out) {
   out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
+  if (n != 1) appendNumber(n, out);
   out += final;
 }
 
@@ -62,7 +72,7 @@ void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
       break;
     case Horizontal::Column:
       out += "\x1b[";
-      out += std::to_string(to + 1);
+      appendNumber(to + 1, out);
       out += 'G';
       break;
   }
@@ -72,10 +82,10 @@ std::size_t absoluteCost(int x, int y) { return 3 + digits(y + 1) + (x > 0 ? 1 +
 
 void appendAbsolute(int x, int y, std::string& out) {
   out += "\x1b[";
-  out += std::to_string(y + 1);
+  appendNumber(y + 1, out);
   if (x > 0) {
     out += ';';
-    out += std::to_string(x + 1);
+    appendNumber(x + 1, out);
   }
   out += 'H';
 }

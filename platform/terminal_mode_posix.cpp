@@ -47,8 +47,9 @@ volatile std::sig_atomic_t raw = 0;  // the terminal is in raw mode: give it bac
 volatile std::sig_atomic_t sizeChangeCount = 0;
 volatile std::sig_atomic_t resumeCount = 0;
 
-// Ends synchronized output, resets the colours and shows the cursor, whatever was half drawn.
-const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?25h";
+// Ends synchronized output, resets the colours and shows the cursor, whatever was half drawn,
+// and ends the line, so that the shell's message and prompt do not follow a half-typed answer.
+const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
 // How long a handler waits for output that is paused (Ctrl-S) or stuck.
 constexpr int PAUSED_OUTPUT_WAIT_MS = 200;
 
@@ -226,6 +227,15 @@ unsigned TerminalMode::sizeChanges() { return static_cast<unsigned>(sizeChangeCo
 unsigned TerminalMode::resumes() { return static_cast<unsigned>(resumeCount); }
 
 bool TerminalMode::inputIsTerminal() { return inputTerminal != 0; }
+
+void TerminalMode::stopWhileInBackground() {
+  if (!entered || !inputTerminal || inForeground()) return;
+  struct sigaction current {};
+  ::sigaction(SIGTTOU, nullptr, &current);
+  // Ignored, or a process group without a shell to resume it: the stop would not come.
+  if (current.sa_handler != SIG_DFL) return;
+  ::raise(SIGTTOU);
+}
 
 void TerminalMode::endAsHangUp() {
   leave();

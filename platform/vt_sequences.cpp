@@ -14,7 +14,12 @@ int ansiColourIndex(int windowsColour) {
   return ((windowsColour & 0x1) << 2) | (windowsColour & 0x2) | ((windowsColour & 0x4) >> 2);
 }
 
-void appendNumber(int value, std::string& out) { out += std::to_string(value); }
+// SGR codes have two or three digits.
+void appendNumber(int value, std::string& out) {
+  if (value >= 100) out += static_cast<char>('0' + value / 100);
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
 
 }  // namespace
 

@@ -20,22 +20,6 @@ void VtWriter::setWindow(WindowSize window) {
   cursor_.setWindow(window.columns, window.rows);
 }
 
-void VtWriter::write(const char* text, std::size_t length) {
-  if (inFrame_) {
-    frame_.write(text, length);
-  } else {
-    writeText(text, length);
-  }
-}
-
-void VtWriter::setAttribute(std::uint16_t attribute) {
-  if (inFrame_) {
-    frame_.setAttribute(attribute);
-  } else {
-    cursor_.setAttribute(attribute, output_);
-  }
-}
-
 void VtWriter::moveCursor(int x, int y) {
   if (inFrame_) {
     frame_.moveTo(x, y);
@@ -84,9 +68,11 @@ void VtWriter::endFrame() {
   painter_.forget();
 #endif
   painter_.paint(frame_, cursor_, output_);
+  // The cursor rests where the frame's text ended, below the board: whatever comes next, the
+  // census or a shell's lines after a stop, starts there and not on the last cell painted.
+  const int lastRow = window_.rows > 0 ? window_.rows - 1 : frame_.cursorY();
+  cursor_.moveTo(frame_.cursorX(), frame_.cursorY() < lastRow ? frame_.cursorY() : lastRow, output_);
   output_ += END_SYNCHRONIZED;
-  afterFrameX_ = frame_.cursorX();
-  afterFrameY_ = frame_.cursorY();
   afterFrameAttribute_ = frame_.attribute();
   afterFramePending_ = true;
   restOfLineBlank_ = false;
@@ -139,9 +125,6 @@ void VtWriter::rememberText(const char* text, std::size_t length) {
 
 void VtWriter::writeText(const char* text, std::size_t length) {
   if (afterFramePending_) {
-    // The rows below the last frame; never past the window's last row.
-    const int lastRow = window_.rows > 0 ? window_.rows - 1 : afterFrameY_;
-    cursor_.moveTo(afterFrameX_, afterFrameY_ < lastRow ? afterFrameY_ : lastRow, output_);
     cursor_.setAttribute(afterFrameAttribute_, output_);
     afterFramePending_ = false;
   }

@@ -22,8 +22,20 @@ class VtWriter {
   WindowSize window() const { return window_; }
 
   // What the program writes, in frames and outside them.
-  void write(const char* text, std::size_t length);
-  void setAttribute(std::uint16_t attribute);
+  void write(const char* text, std::size_t length) {
+    if (inFrame_) {
+      frame_.write(text, length);
+    } else {
+      writeText(text, length);
+    }
+  }
+  void setAttribute(std::uint16_t attribute) {
+    if (inFrame_) {
+      frame_.setAttribute(attribute);
+    } else {
+      cursor_.setAttribute(attribute, output_);
+    }
+  }
   void moveCursor(int x, int y);
   void clearWindow();
   void setCursorVisible(bool visible);
@@ -56,11 +68,9 @@ class VtWriter {
   Screen frame_;
   bool inFrame_ = false;
   bool cursorVisible_ = true;
-  // Where the last frame's text stopped, and in what colours: the text that follows it starts
-  // there, so, whatever cell the painting ended on.
+  // The colours the last frame's text ended in: the text that follows it is written in them,
+  // whatever cell the painting ended on.
   bool afterFramePending_ = false;
-  int afterFrameX_ = 0;
-  int afterFrameY_ = 0;
   std::uint16_t afterFrameAttribute_ = DEFAULT_ATTRIBUTE;
   // The row under the cursor holds nothing old past the cursor.
   bool restOfLineBlank_ = false;

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
-int runAsForegroundJob(const std::function<int()>& job) {
+int runAsForegroundJob(const std::function<int()>& job, bool continueInBackgroundFirst) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setpgid(0, 0);
@@ -22,6 +22,13 @@ int runAsForegroundJob(const std::function<int()>& job) {
   ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
   std::printf("stopped\n");
   std::fflush(stdout);
+  if (continueInBackgroundFirst) {
+    ::kill(-child, SIGCONT);
+    ::waitpid(child, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) return 104;
+    std::printf("stopped again by %d\n", WSTOPSIG(status));
+    std::fflush(stdout);
+  }
   char line[64];
   if (::read(STDIN_FILENO, line, sizeof line) <= 0) return 102;
   ::tcsetpgrp(STDIN_FILENO, child);

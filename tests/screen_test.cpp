@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+#include <csignal>
+
 #include "job_shell.h"
 #include "program_support.h"
 #include "pty_session.h"
@@ -176,6 +178,32 @@ INSTANTIATE_TEST_SUITE_P(Moments, ResumeTest,
                                                                                : "AtTheQuestion");
                          });
 
+// Continued while the shell keeps the terminal (bg, kill -CONT): the program must not draw over
+// the shell; it stops again until fg, then repaints.
+TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
+  PtySession session(
+      [] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM_PATH); }, true); }, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);
+  session.send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.waitFor("stopped again by " + std::to_string(SIGTTOU), milliseconds(5000)));
+  const std::size_t stopped = session.output().find("stopped\r\n");
+  const std::size_t again = session.output().find("stopped again");
+  EXPECT_EQ(session.output().find(FRAME_BEGINS, stopped), std::string::npos)
+      << "drew while in the background";
+  session.send("\n");  // the shell's fg
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
+  const std::size_t repainted = waitForFrames(session, again, 2, milliseconds(5000));
+  ASSERT_NE(repainted, std::string::npos);
+  const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
+  EXPECT_EQ(screen.row(0), "");
+  expectFullSizeDay(screen, screen.row(1));
+  for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  session.send("\x03");
+  session.waitForExit(milliseconds(5000));
+}
+
 // 80 x 24, the default window: the day never scrolls it, and every organism is on screen.
 TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
@@ -216,7 +244,7 @@ TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
   ASSERT_NE(mark, std::string::npos);
   const VtScreen screen = screenOf(session.output(), 45, 15, mark);
   EXPECT_EQ(screen.row(0), "");
-  EXPECT_EQ(screen.row(1), "DAY 3: window 45 x 15, board needs 40 x 23");
+  EXPECT_EQ(screen.row(1), "Window 45 x 15, needs 40 x 23. DAY 3");
   for (int y = 2; y < 15; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
   session.send("\x03");

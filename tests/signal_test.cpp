@@ -62,6 +62,12 @@ TEST_P(SignalTest, TerminalComesBackAndTheSignalEndsTheProgramUnlessIgnored) {
   reach(session, c.moment);
   if (!c.ignoredAtStart) {
     deliverAndExpectRestored(session, c.signal);
+    if (c.moment == Moment::DuringARun) {
+      // The board stays whole and the cursor below it, where the shell's lines will go.
+      const VtScreen screen = screenOf(session.output(), 100, 50);
+      EXPECT_EQ(ruledBoardGlyphs(screen, 2, 20).others, 0);
+      EXPECT_GE(screen.cursorY(), 43);
+    }
     return;
   }
   if (c.signal.typed != nullptr) {

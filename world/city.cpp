@@ -61,7 +61,7 @@ void drawCell(Organism* organism, console::Handle handle) {
     return;
   }
   console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
-  std::cout << ' ';
+  std::cout.rdbuf()->sputc(' ');
   console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
 }
 
@@ -145,22 +145,25 @@ void City::step() {
 void City::display(BoardForm form) {
   const console::Handle handle = console::standardOutput();
   std::cout << RULE << DAY_TITLE << day << " " << RULE << '\n';
+  // The board's bytes go straight into the stream's buffer: a day is some two thousand of
+  // them, and none needs formatting.
+  std::streambuf& out = *std::cout.rdbuf();
   if (form == BoardForm::Compact) {
     for (const auto& row : grid) {
       for (Organism* cell : row) drawCell(cell, handle);
-      std::cout << '\n';
+      out.sputc('\n');
     }
     return;
   }
   for (int row = 0; row < BOARD_SIZE; ++row) {
     for (int column = 0; column < BOARD_SIZE; ++column) {
       if (row % 2 == 0 || column % 2 == 0) {
-        std::cout << ruling(row, column);
+        out.sputc(ruling(row, column));
       } else {
         drawCell(grid[(row - 1) / 2][(column - 1) / 2], handle);
       }
     }
-    std::cout << '\n';
+    out.sputc('\n');
   }
 }
 

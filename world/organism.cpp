@@ -43,6 +43,6 @@ void Organism::stepToTarget() {
 
 void Organism::drawGlyph(char glyph, std::uint16_t attribute) {
   console::setTextAttribute(console, attribute);
-  std::cout << glyph;
+  std::cout.rdbuf()->sputc(glyph);
   console::setTextAttribute(console, console::DEFAULT_ATTRIBUTE);
 }
