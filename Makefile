@@ -43,7 +43,7 @@ test-windows: windows
 BENCH_DIR ?= build-bench
 bench:
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DZOMBIE_CITY_BENCHMARKS=ON \
-	  -DZOMBIE_CITY_TESTS=OFF $(CMAKE_FLAGS)
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	for size in 20 40 80; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true; done
@@ -54,7 +54,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DZOMBIE_CITY_TESTS=OFF
+	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
