@@ -1,10 +1,12 @@
-# What `cmake --install` puts where, in install components:
+# What `cmake --install` puts where, in install components that the packages choose from
+# (cmake/package.cmake):
 #   program  the program in CMAKE_INSTALL_BINDIR and the licence in the doc directory
 #   common   the manual page (not on Windows) and the README
-# A plain install (cmake --install, [--strip]) takes both.
+#   debian   for the .deb only (cmake/debian.cmake)
+# A plain install (cmake --install, [--strip]) takes program and common.
 
 if(WIN32)
-  # One folder: the .exe beside the README and the licence.
+  # The .zip is one folder: the .exe beside the README and the licence.
   set(CMAKE_INSTALL_BINDIR . CACHE PATH "User executables (bin)")
   set(CMAKE_INSTALL_DOCDIR . CACHE PATH "Documentation root (DATAROOTDIR/doc/PROJECT_NAME)")
 endif()
