@@ -4,7 +4,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows fuzz tidy clean
+.PHONY: run test build configure test-sanitize bench windows test-windows fuzz tidy clean \
+  package package-linux package-windows
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -24,7 +25,7 @@ test-sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DZOMBIE_CITY_SANITIZE=ON"
 
 clean:
-	rm -rf build build-sanitize build-bench build-windows build-fuzz
+	rm -rf build build-sanitize build-bench build-windows build-fuzz build-package
 
 # The native Windows console build, cross-compiled with mingw-w64: build-windows/zombie-city.exe.
 WINDOWS_DIR ?= build-windows
@@ -39,11 +40,31 @@ test-windows: windows
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)
 
+# The packages. In build-package/, from a release build without the tests: the .deb and the
+# .tar.gz (cpack -G DEB, cpack -G TGZ); where dpkg-buildflags (dpkg-dev) is there, with the
+# hardening flags of a Debian build. In build-windows/, the Windows .zip (cpack -G ZIP).
+PACKAGE_DIR ?= build-package
+ifneq ($(shell command -v dpkg-buildflags),)
+  buildflags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+  PACKAGE_FLAGS = -DCMAKE_CXX_FLAGS="$(call buildflags,CPPFLAGS) $(call buildflags,CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(call buildflags,LDFLAGS)"
+endif
+package: package-linux package-windows
+
+package-linux:
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(PACKAGE_FLAGS) \
+	  $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB && cpack -G TGZ
+
+package-windows: windows
+	cd $(WINDOWS_DIR) && cpack -G ZIP
+
 # Benchmarks (Google Benchmark) and the whole-run figures; not part of make test.
 BENCH_DIR ?= build-bench
 bench:
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DZOMBIE_CITY_BENCHMARKS=ON \
-	  -DZOMBIE_CITY_TESTS=OFF $(CMAKE_FLAGS)
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	for size in 20 40 80 full; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true; done
@@ -54,7 +75,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DZOMBIE_CITY_TESTS=OFF
+	  -DZOMBIE_CITY_SANITIZE=ON -DZOMBIE_CITY_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
