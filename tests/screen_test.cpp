@@ -84,23 +84,23 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   ASSERT_NE(next, std::string::npos);
   screen.feed(session.output().substr(seen, next - seen));
   seen = next;
-  EXPECT_EQ(screen.row(0), "");
+  EXPECT_TRUE(screen.isBlankRow(0));
   EXPECT_EQ(screen.row(1).substr(0, 20), HEADER_PREFIX);
   const Glyphs compact = compactBoardGlyphs(screen, 2, 20);
   EXPECT_EQ(compact.others, 0);
   EXPECT_EQ(compact.humans + compact.zombies + compact.blanks, 400);
   for (int y = 2; y < 22; ++y) EXPECT_EQ(screen.at(20, y).character, " ") << "row " << y;
-  for (int y = 22; y < 30; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  for (int y = 22; y < 30; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
 
   session.resize(100, 50);
   screen.resize(100, 50);
   next = waitForFrames(session, seen, 2, milliseconds(5000));
   ASSERT_NE(next, std::string::npos);
   screen.feed(session.output().substr(seen, next - seen));
-  EXPECT_EQ(screen.row(0), "");
+  EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
   EXPECT_EQ(screen.row(1).substr(0, 20), HEADER_PREFIX);
-  for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
   session.send("\x03");
   session.waitForExit(milliseconds(5000));
@@ -120,7 +120,7 @@ TEST(ScreenTest, ResizeAtAQuestionShowsItAgainWithWhatWasTyped) {
   screen.resize(70, 20);
   screen.feed(session.output().substr(mark));
   EXPECT_EQ(screen.row(0), std::string(START) + "ab");
-  for (int y = 1; y < 20; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  for (int y = 1; y < 20; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   // The answer goes on from there.
   session.send("\b\by\r");
   ASSERT_NE(waitForFrames(session, mark, 1, milliseconds(5000)), std::string::npos);
@@ -155,15 +155,15 @@ TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
     const std::size_t repainted = waitForFrames(session, stopped, 2, milliseconds(5000));
     ASSERT_NE(repainted, std::string::npos);
     const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
-    EXPECT_EQ(screen.row(0), "");
+    EXPECT_TRUE(screen.isBlankRow(0));
     expectFullSizeDay(screen, screen.row(1));
-    for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+    for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
     EXPECT_FALSE(screen.cursorVisible());
   } else {
     ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000), stopped));
     const VtScreen screen = screenOf(session.output(), 100, 50);
     EXPECT_EQ(screen.row(0), std::string(START) + "ab");
-    for (int y = 1; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+    for (int y = 1; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
     EXPECT_TRUE(screen.cursorVisible());
   }
   session.send("\x03");
@@ -197,9 +197,9 @@ TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   const std::size_t repainted = waitForFrames(session, again, 2, milliseconds(5000));
   ASSERT_NE(repainted, std::string::npos);
   const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
-  EXPECT_EQ(screen.row(0), "");
+  EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
-  for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   session.send("\x03");
   session.waitForExit(milliseconds(5000));
 }
@@ -213,7 +213,7 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   const std::string& out = session.output();
   const VtScreen lastDay = screenOf(out, 80, 24, out.rfind(FRAME_ENDS));
   EXPECT_EQ(lastDay.scrolls(), 0);
-  EXPECT_EQ(lastDay.row(0), "");
+  EXPECT_TRUE(lastDay.isBlankRow(0));
   EXPECT_EQ(lastDay.row(1), "*************** DAY 1000 ***************");
   const Glyphs glyphs = compactBoardGlyphs(lastDay, 2, 20);
   EXPECT_EQ(glyphs.others, 0);
@@ -228,9 +228,9 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   const std::size_t dayOne = waitForFrames(session, mark, 1, milliseconds(5000));
   ASSERT_NE(dayOne, std::string::npos);
   const VtScreen nextRun = screenOf(session.output(), 80, 24, dayOne);
-  EXPECT_EQ(nextRun.row(0), "");
+  EXPECT_TRUE(nextRun.isBlankRow(0));
   EXPECT_EQ(nextRun.row(1), "*************** DAY 1 ***************");
-  for (int y = 22; y < 24; ++y) EXPECT_EQ(nextRun.row(y), "") << "row " << y;
+  for (int y = 22; y < 24; ++y) EXPECT_TRUE(nextRun.isBlankRow(y)) << "row " << y;
   session.send("\x03");
   session.waitForExit(milliseconds(5000));
 }
@@ -243,9 +243,9 @@ TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
   ASSERT_NE(mark, std::string::npos);
   const VtScreen screen = screenOf(session.output(), 45, 15, mark);
-  EXPECT_EQ(screen.row(0), "");
+  EXPECT_TRUE(screen.isBlankRow(0));
   EXPECT_EQ(screen.row(1), "Window 45 x 15, needs 40 x 23. DAY 3");
-  for (int y = 2; y < 15; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  for (int y = 2; y < 15; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
   session.send("\x03");
   session.waitForExit(milliseconds(5000));

@@ -33,6 +33,13 @@ std::string VtScreen::row(int y) const {
   return text;
 }
 
+bool VtScreen::isBlankRow(int y) const {
+  for (int x = 0; x < columns_; ++x) {
+    if (!(at(x, y) == Cell{})) return false;
+  }
+  return true;
+}
+
 std::string VtScreen::text() const {
   std::string all;
   for (int y = 0; y < rows_; ++y) all += row(y) + "\n";

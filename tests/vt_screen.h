@@ -37,6 +37,8 @@ class VtScreen {
   std::string row(int y) const;
   // Every row, with a line end after each.
   std::string text() const;
+  // Nothing on row y: blanks on the terminal's own background.
+  bool isBlankRow(int y) const;
   int scrolls() const { return scrolls_; }
   int cursorX() const { return x_; }
   int cursorY() const { return y_; }
