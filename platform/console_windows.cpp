@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/clock_windows.h"
 #include "platform/console.h"
 
 namespace console {
@@ -91,6 +92,7 @@ BOOL WINAPI onControlEvent(DWORD) {
 }  // namespace
 
 Terminal::Terminal() {
+  holdFineTimer();
   savedOutputCodePage = GetConsoleOutputCP();
   SetConsoleOutputCP(437);
   DWORD mode = 0;
@@ -106,6 +108,7 @@ Terminal::~Terminal() {
   restoreConsole();
   SetConsoleCtrlHandler(onControlEvent, FALSE);
   if (savedCoutBuffer != nullptr) std::cout.rdbuf(savedCoutBuffer);
+  releaseFineTimer();
 }
 
 Handle standardOutput() { return Handle{outputHandle()}; }
@@ -150,14 +153,6 @@ void showCursor() {
 void beginFrame() {}
 
 void presentFrame() { flushOutput(); }
-
-std::uint64_t tickCount() { return GetTickCount64(); }
-
-void sleepUntil(std::uint64_t tick) {
-  for (std::uint64_t now = tickCount(); now < tick; now = tickCount()) {
-    Sleep(static_cast<DWORD>(tick - now));
-  }
-}
 
 int readKey() {
   flushOutput();
