@@ -4,7 +4,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows fuzz tidy clean
+.PHONY: run test build configure test-sanitize bench windows test-windows bench-windows fuzz tidy \
+  clean
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -38,6 +39,11 @@ windows:
 test-windows: windows
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)
+
+# The Windows figures of docs/performance.md (pace, whole run, pause, console calls a day),
+# measured under wine; not part of make test-windows.
+bench-windows: windows
+	tests/windows/bench-under-wine.sh $(WINDOWS_DIR)
 
 # Benchmarks (Google Benchmark) and the whole-run figures; not part of make test.
 BENCH_DIR ?= build-bench
