@@ -62,16 +62,21 @@ void moveCursorIfDue(HANDLE output) {
   }
 }
 
+// The cursor in the user's size, shown or not.
+void showCursorAs(HANDLE output, bool visible) {
+  CONSOLE_CURSOR_INFO cursor;
+  cursor.dwSize = restore.cursorSize;
+  cursor.bVisible = visible ? TRUE : FALSE;
+  SetConsoleCursorInfo(output, &cursor);
+}
+
 // Touches no stream and no state of the main thread: it also runs on the control handler's.
 void restoreConsole() {
   if (!restore.active) return;
   const HANDLE output = restore.output;
   moveCursorIfDue(output);
   SetConsoleTextAttribute(output, restore.attribute);
-  CONSOLE_CURSOR_INFO cursor;
-  cursor.dwSize = restore.cursorSize;
-  cursor.bVisible = restore.cursorVisible ? TRUE : FALSE;
-  SetConsoleCursorInfo(output, &cursor);
+  showCursorAs(output, restore.cursorVisible);
 }
 
 // Runs on a thread of its own when Ctrl-C or Ctrl-Break arrives or the window closes.
@@ -357,21 +362,14 @@ void clearWindow() {
 
 void hideCursor() {
   flushOutput();
-  if (!layer.isConsole) return;
-  CONSOLE_CURSOR_INFO cursor;
-  cursor.dwSize = restore.cursorSize;
-  cursor.bVisible = FALSE;
-  SetConsoleCursorInfo(layer.output, &cursor);
+  if (layer.isConsole) showCursorAs(layer.output, false);
 }
 
 void showCursor() {
   flushOutput();
   if (!layer.isConsole) return;
   settle();  // shown where the text left it
-  CONSOLE_CURSOR_INFO cursor;
-  cursor.dwSize = restore.cursorSize;
-  cursor.bVisible = TRUE;
-  SetConsoleCursorInfo(layer.output, &cursor);
+  showCursorAs(layer.output, true);
 }
 
 void beginFrame() {

@@ -14,10 +14,7 @@
 set -euo pipefail
 build_dir=$(cd "${1:?usage: bench-under-wine.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-20}
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-mkdir -p "$WINEPREFIX"
+source "$(dirname "$0")/wine-env.sh"
 
 work=$(mktemp -d)
 socket="zombie-city-bench-$$"

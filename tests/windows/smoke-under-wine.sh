@@ -5,10 +5,7 @@
 set -euo pipefail
 build_dir=$(cd "${1:?usage: smoke-under-wine.sh BUILD_DIR}" && pwd)
 program="$build_dir/tests/zombie-city-smoke.exe"
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-mkdir -p "$WINEPREFIX"
+source "$(dirname "$0")/wine-env.sh"
 
 work=$(mktemp -d)
 socket="zombie-city-smoke-$$"
