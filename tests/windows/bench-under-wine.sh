@@ -12,8 +12,9 @@
 #     to the console, NtDeviceIoControlFile) are counted in both, and their difference / 50 is
 #     what one drawn day costs, without the questions and the census.
 set -euo pipefail
-build_dir=$(cd "${1:?usage: bench-under-wine.sh BUILD_DIR [SECONDS]}" && pwd)
+build_dir=$(cd "${1:?usage: bench-under-wine.sh BUILD_DIR [SECONDS [calls]]}" && pwd)
 seconds=${2:-20}
+only=${3:-}  # calls: only the console calls (3.)
 source "$(dirname "$0")/wine-env.sh"
 
 work=$(mktemp -d)
@@ -54,6 +55,7 @@ finish() {  # NAME: answers n at the restart question and prints the exit status
 question='Ready to start the simulation\? \(Y or N\):'
 restart='Run the simulation again\? \(Y or N\):'
 
+if [ "$only" != calls ]; then
 echo "== pace: tests/zombie-city-full-run.exe (90 ms, fixed clock: all 1000 days)"
 # The screen is read twice, $seconds s apart and untouched between; then the whole run is
 # waited for, polling twice a second.
@@ -102,6 +104,7 @@ awk -v marker="$label" '{ gap[NR] = $1; sum += $1 } END {
 
 echo "== the pause: tests/pause_bench.exe"
 wine "$build_dir/tests/pause_bench.exe" 100
+fi
 
 echo "== console calls per drawn day: relay traces of the 25-day and the 75-day smoke builds"
 count_calls() {  # NAME EXE: runs EXE under the relay trace, leaves its counts in $work/NAME.calls
