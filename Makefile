@@ -4,8 +4,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows fuzz tidy clean \
-  package package-linux package-windows
+.PHONY: run test build configure test-sanitize bench windows test-windows bench-windows fuzz tidy \
+  clean package package-linux package-windows
 
 configure:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
@@ -59,6 +59,11 @@ package-linux:
 
 package-windows: windows
 	cd $(WINDOWS_DIR) && cpack -G ZIP
+
+# The Windows figures of docs/performance.md (pace, whole run, pause, console calls a day),
+# measured under wine; not part of make test-windows.
+bench-windows: windows
+	tests/windows/bench-under-wine.sh $(WINDOWS_DIR)
 
 # Benchmarks (Google Benchmark) and the whole-run figures; not part of make test.
 BENCH_DIR ?= build-bench

@@ -80,18 +80,19 @@ void RunControl::run() {
   for (;;) {
     clock_.sleepUntil(clock_.now() + FRAME_DELAY_MS);
     if (isOver(city_)) break;
+    // The form is chosen for the window as the frame begins.
+    const console::WindowSize window = console::windowSize();
     console::beginFrame();
     console::setCursorPosition(output, 0, FIRST_ROW);
     city_.step();
-    drawDay();
+    drawDay(window);
     console::presentFrame();
     city_.countOrganisms();
   }
   console::showCursor();
 }
 
-void RunControl::drawDay() {
-  const console::WindowSize window = console::windowSize();
+void RunControl::drawDay(console::WindowSize window) {
   switch (boardFor(window)) {
     case Board::Ruled: city_.display(BoardForm::Ruled); break;
     case Board::Compact: city_.display(BoardForm::Compact); break;

@@ -48,7 +48,7 @@ class RunControl {
   static std::string sizeNotice(int day, console::WindowSize window);
 
  private:
-  void drawDay();
+  void drawDay(console::WindowSize window);
 
   City& city_;
   ConsoleInput& input_;

@@ -1,5 +1,8 @@
 #include "platform/vt_sequences.h"
 
+#include <array>
+
+#include "platform/box_drawing.h"
 #include "platform/console.h"
 
 namespace console {
@@ -64,20 +67,22 @@ void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::
 }
 
 const char* utf8ForBoxByte(unsigned char byte) {
-  switch (byte) {
-    case 0xDA: return "\u250C";  // ┌
-    case 0xBF: return "\u2510";  // ┐
-    case 0xC2: return "\u252C";  // ┬
-    case 0xD9: return "\u2518";  // ┘
-    case 0xC0: return "\u2514";  // └
-    case 0xC3: return "\u251C";  // ├
-    case 0xB4: return "\u2524";  // ┤
-    case 0xC1: return "\u2534";  // ┴
-    case 0xC5: return "\u253C";  // ┼
-    case 0xB3: return "\u2502";  // │
-    case 0xC4: return "\u2500";  // ─
-    default: return nullptr;
-  }
+  // The box characters all lie in U+2500..U+257F: three bytes of UTF-8 each.
+  static const auto table = [] {
+    struct Utf8 {
+      char bytes[4] = {};
+    };
+    std::array<Utf8, 256> utf8{};
+    for (int i = 0; i < 256; ++i) {
+      const char32_t box = boxCharacterFor(static_cast<unsigned char>(i));
+      if (box == 0) continue;
+      utf8[i].bytes[0] = static_cast<char>(0xE0 | (box >> 12));
+      utf8[i].bytes[1] = static_cast<char>(0x80 | ((box >> 6) & 0x3F));
+      utf8[i].bytes[2] = static_cast<char>(0x80 | (box & 0x3F));
+    }
+    return utf8;
+  }();
+  return table[byte].bytes[0] != 0 ? table[byte].bytes : nullptr;
 }
 
 }  // namespace console

@@ -3,11 +3,7 @@
 # file sets it as the emulator), in a wine prefix kept inside the build folder.
 set -euo pipefail
 build_dir=$(cd "${1:?usage: run-under-wine.sh BUILD_DIR}" && pwd)
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEDEBUG=-all
-# No .NET or HTML installers, no desktop menus, and no crash dialog: a crash must fail the test.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-mkdir -p "$WINEPREFIX"
+source "$(dirname "$0")/wine-env.sh"
 wineserver -p || true  # one server for the whole run (already running is fine)
 trap 'wineserver -k || true' EXIT
 wine cmd /c exit 0 >/dev/null 2>&1 || true  # create the prefix once, before tests run in parallel

@@ -5,10 +5,7 @@
 set -euo pipefail
 build_dir=$(cd "${1:?usage: smoke-under-wine.sh BUILD_DIR}" && pwd)
 program="$build_dir/tests/zombie-city-smoke.exe"
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-mkdir -p "$WINEPREFIX"
+source "$(dirname "$0")/wine-env.sh"
 
 work=$(mktemp -d)
 socket="zombie-city-smoke-$$"
@@ -46,20 +43,25 @@ wait_for 'Ready to start the simulation\? \(Y or N\):' 60
 tmux -L "$socket" send-keys -t smoke y Enter
 wait_for '^\*{15} DAY [0-9]+ \*{15}$' 60
 
-# Row 0 blank, the header on row 1, the frame's top on row 2 (in code page 437 boxes).
-rows=$(screen)
-[ -z "$(sed -n 1p <<<"$rows")" ] || fail "row 0 is not blank"
-sed -n 2p <<<"$rows" | grep -Eq '^\*{15} DAY [0-9]+ \*{15}$' || fail "no header on row 1"
-sed -n 3p <<<"$rows" | grep -q '^┌─┬─┬' || fail "no frame on row 2"
-# Drawing is slow on a wine console: give the first board time to be drawn in full.
 wait_for $'\e\\[97m\e\\[44mH' 30 -e || fail "no H in bright white on blue"
 wait_for $'\e\\[31m\e\\[42mZ' 30 -e || fail "no Z in red on green"
 
 wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 120
-screen | grep -Eq '^\*{15} CENSUS for DAY [0-9]+ \*{15}$' || fail "no census"
+# Row 0 blank, the header on row 1, the ruled board on rows 2 to 42 (its line bytes shown as
+# boxes), and the census right below it, where the last frame left the cursor.
+rows=$(screen)
+[ -z "$(sed -n 1p <<<"$rows")" ] || fail "row 0 is not blank"
+sed -n 2p <<<"$rows" | grep -Eq '^\*{15} DAY [0-9]+ \*{15}$' || fail "no header on row 1"
+sed -n 3p <<<"$rows" | grep -Eq '^┌(─┬){19}─┐$' || fail "no top of the board on row 2"
+[ "$(sed -n 4,42p <<<"$rows" | grep -Ec '^│(.│){20}$|^├(─┼){19}─┤$')" = 39 ] ||
+  fail "rows 3 to 41 are not the board's"
+sed -n 43p <<<"$rows" | grep -Eq '^└(─┴){19}─┘$' || fail "no bottom of the board on row 42"
+sed -n 44p <<<"$rows" | grep -Eq '^\*{15} CENSUS for DAY 25 \*{15}$' || fail "no census on row 43"
+[ "$(tmux -L "$socket" display -p -t smoke '#{cursor_flag}')" = 1 ] ||
+  fail "the cursor is hidden at the question"
 tmux -L "$socket" send-keys -t smoke n Enter
 for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
 [ -s "$work/status" ] || fail "the program did not exit"
 status=$(cat "$work/status")
 [ "$status" = 0 ] || fail "exit status $status"
-echo "smoke: start question, board on row 1 in colour, census, restart question, exit 0"
+echo "smoke: start question, board on rows 1-42 in colour, census below it, restart question, exit 0"
