@@ -48,8 +48,9 @@ void FramePainter::collectChanges(const Screen& frame, int rows) {
     const bool rowFillsWindow = columns > 0 && length >= columns;
     bool staleAfterEnd = known == Known::Nothing;
     if (shown != nullptr) {
-      staleAfterEnd = std::any_of(shown->begin() + std::min<std::size_t>(length, shown->size()),
-                                  shown->end(), [](const Cell& cell) { return cell != BLANK; });
+      const auto end = static_cast<std::ptrdiff_t>(std::min<std::size_t>(length, shown->size()));
+      staleAfterEnd = std::any_of(shown->begin() + end, shown->end(),
+                                  [](const Cell& cell) { return cell != BLANK; });
     }
     if (staleAfterEnd && !rowFillsWindow) changes_.push_back({length, y, BLANK, true});
 

@@ -11,7 +11,7 @@ const char HIDE_CURSOR[] = "\x1b[?25l";
 const char CLEAR[] = "\x1b[H\x1b[2J";
 
 // Far more than a census and a question; what is older is never shown again.
-constexpr std::size_t RECENT_TEXT_LIMIT = 16 * 1024;
+constexpr std::size_t RECENT_TEXT_LIMIT = std::size_t{16} * 1024;
 
 }  // namespace
 
