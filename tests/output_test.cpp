@@ -32,20 +32,9 @@ int count(const std::string& text, const std::string& what) {
 // Each write(2) of the program, as one message of a packet socket that stands for its terminal.
 std::vector<std::string> writesOf(const char* program, const std::string& input, int& status) {
   int sockets[2];
-  int in[2];
-  if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0 || ::pipe(in) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(sockets[1], STDOUT_FILENO);
-    for (int end : {in[0], in[1], sockets[0], sockets[1]}) ::close(end);
-    ::execl(program, program, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0) return {};
+  const pid_t child = startWithInput(program, input, sockets[1], sockets[0]);
   ::close(sockets[1]);
-  if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
-  ::close(in[1]);
   std::vector<std::string> writes;
   std::vector<char> buffer(1 << 20);
   for (ssize_t n; (n = ::recv(sockets[0], buffer.data(), buffer.size(), 0)) > 0;) {
@@ -83,23 +72,12 @@ TEST(OutputTest, EachDayLeavesInOneWriteInsideSynchronizedOutput) {
 // A city of 100 x 100 cells: its first day is about 120 KB, more than a pipe holds, written
 // to a non-blocking pipe read slowly.
 TEST(OutputTest, FrameLargerThanThePipeArrivesWholeThroughANonBlockingDescriptor) {
-  int in[2];
   int out[2];
-  ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
   ASSERT_EQ(::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    for (int end : {in[0], in[1], out[0], out[1]}) ::close(end);
-    ::execl(LARGE_CITY_PROGRAM_PATH, LARGE_CITY_PROGRAM_PATH, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
+  const pid_t child = startWithInput(LARGE_CITY_PROGRAM_PATH, "y\nn\n", out[1], out[0]);
   ::close(out[1]);
-  ASSERT_EQ(::write(in[1], "y\nn\n", 4), 4);
-  ::close(in[1]);
+  ASSERT_GT(child, 0);
   std::string output;
   char buffer[4096];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {

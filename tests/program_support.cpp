@@ -30,23 +30,30 @@ std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
   }
 }
 
-std::string runPiped(const char* program, const std::string& input, int& status) {
+pid_t startWithInput(const char* program, const std::string& input, int output, int otherEnd) {
   int in[2];
-  int out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
+  if (::pipe(in) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    for (int end : {in[0], in[1], out[0], out[1]}) ::close(end);
+    ::dup2(output, STDOUT_FILENO);
+    for (int end : {in[0], in[1], output, otherEnd}) ::close(end);
     ::execl(program, program, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);
-  ::close(out[1]);
-  // Small input fits the pipe: write it all, then read until the program closes its end.
-  if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) status = -1;
+  // Small input fits the pipe: write it all, then close it for the end of input.
+  const bool written = ::write(in[1], input.data(), input.size()) ==
+                       static_cast<ssize_t>(input.size());
   ::close(in[1]);
+  return written ? child : -1;
+}
+
+std::string runPiped(const char* program, const std::string& input, int& status) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = startWithInput(program, input, out[1], out[0]);
+  ::close(out[1]);
   std::string output;
   char buffer[65536];
   for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
@@ -55,6 +62,11 @@ std::string runPiped(const char* program, const std::string& input, int& status)
   ::close(out[0]);
   ::waitpid(child, &status, 0);
   return output;
+}
+
+void endWithCtrlC(PtySession& session) {
+  session.send("\x03");
+  session.waitForExit(std::chrono::milliseconds(5000));
 }
 
 VtScreen screenOf(const std::string& output, int columns, int rows, std::size_t length) {

@@ -3,6 +3,8 @@
 // reads it (the census lines, the glyphs of the board and their colours).
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 
@@ -23,9 +25,21 @@ std::size_t afterFrames(const std::string& output, std::size_t from, int n);
 std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
                           std::chrono::milliseconds timeout);
 
+// Starts program with input on a pipe as its standard input and `output` as its standard
+// output; the child closes `otherEnd` (the caller's end of output's pipe or socket).
+pid_t startWithInput(const char* program, const std::string& input, int output, int otherEnd);
 // Runs program with input on a pipe as its standard input and its standard output into a
 // pipe; returns all it wrote, and its wait status in status.
 std::string runPiped(const char* program, const std::string& input, int& status);
+
+// When a test does something to the program: at the start question, or during a run.
+enum class Moment { AtTheQuestion, DuringARun };
+inline std::string nameOf(Moment moment) {
+  return moment == Moment::DuringARun ? "DuringARun" : "AtTheQuestion";
+}
+
+// Ends a program that a test leaves running, as a user would: Ctrl-C.
+void endWithCtrlC(PtySession& session);
 
 // The window a terminal of that size shows after the first `length` bytes of output.
 VtScreen screenOf(const std::string& output, int columns, int rows,

@@ -44,6 +44,15 @@ ConsoleInput keys(const std::string& typed) {
   });
 }
 
+// Runs the city's run to its end on the fake clock; what it drew.
+std::string runToItsEnd(City& city, FakeClock& clock) {
+  ConsoleInput input = keys("");
+  RunControl control(city, input, clock.clock());
+  CapturedCout out;
+  control.run();
+  return out.text();
+}
+
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -70,17 +79,14 @@ TEST_P(RunEndTest, RunEndsAtThePauseAfterTheDayThatEndedIt) {
   City city;
   c.place(city);
   city.countOrganisms();
-  ConsoleInput input = keys("");
   FakeClock clock;
-  RunControl control(city, input, clock.clock());
-  CapturedCout out;
-  control.run();
+  const std::string drawn = runToItsEnd(city, clock);
   EXPECT_EQ(city.day, c.lastDay);
   EXPECT_EQ(city.humanCount, c.humans);
   EXPECT_EQ(city.zombieCount, c.zombies);
   EXPECT_TRUE(RunControl::isOver(city));
   // One board a day, and one pause more than days: the end is tested only after a pause.
-  EXPECT_EQ(count(out.text(), "*************** DAY "), c.daysDrawn);
+  EXPECT_EQ(count(drawn, "*************** DAY "), c.daysDrawn);
   EXPECT_EQ(clock.deadlines.size(), static_cast<std::size_t>(c.daysDrawn) + 1);
 }
 
@@ -120,11 +126,8 @@ TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
   // Three walks without a meal: not yet enough to starve.
   city.day = DAY_LIMIT - 3;
   city.countOrganisms();
-  ConsoleInput input = keys("");
   FakeClock clock;
-  RunControl control(city, input, clock.clock());
-  CapturedCout out;
-  control.run();
+  runToItsEnd(city, clock);
   ASSERT_EQ(clock.deadlines.size(), 4u);
   for (std::size_t i = 0; i < clock.deadlines.size(); ++i) {
     // Each pause runs from a reading of the clock taken after the day before was drawn.

@@ -102,8 +102,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   EXPECT_EQ(screen.row(1).substr(0, 20), HEADER_PREFIX);
   for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
-  session.send("\x03");
-  session.waitForExit(milliseconds(5000));
+  endWithCtrlC(session);
 }
 
 TEST(ScreenTest, ResizeAtAQuestionShowsItAgainWithWhatWasTyped) {
@@ -124,11 +123,8 @@ TEST(ScreenTest, ResizeAtAQuestionShowsItAgainWithWhatWasTyped) {
   // The answer goes on from there.
   session.send("\b\by\r");
   ASSERT_NE(waitForFrames(session, mark, 1, milliseconds(5000)), std::string::npos);
-  session.send("\x03");
-  session.waitForExit(milliseconds(5000));
+  endWithCtrlC(session);
 }
-
-enum class Moment { AtTheQuestion, DuringARun };
 
 class ResumeTest : public ::testing::TestWithParam<Moment> {};
 
@@ -173,10 +169,7 @@ TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, ResumeTest,
                          ::testing::Values(Moment::AtTheQuestion, Moment::DuringARun),
-                         [](const auto& info) {
-                           return std::string(info.param == Moment::DuringARun ? "DuringARun"
-                                                                               : "AtTheQuestion");
-                         });
+                         [](const auto& info) { return nameOf(info.param); });
 
 // Continued while the shell keeps the terminal (bg, kill -CONT): the program must not draw over
 // the shell; it stops again until fg, then repaints.
@@ -200,8 +193,7 @@ TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
   for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
-  session.send("\x03");
-  session.waitForExit(milliseconds(5000));
+  endWithCtrlC(session);
 }
 
 // 80 x 24, the default window: the day never scrolls it, and every organism is on screen.
@@ -231,8 +223,7 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   EXPECT_TRUE(nextRun.isBlankRow(0));
   EXPECT_EQ(nextRun.row(1), "*************** DAY 1 ***************");
   for (int y = 22; y < 24; ++y) EXPECT_TRUE(nextRun.isBlankRow(y)) << "row " << y;
-  session.send("\x03");
-  session.waitForExit(milliseconds(5000));
+  endWithCtrlC(session);
 }
 
 // Too small even for the compact board: one line says so, and the days go on.
@@ -247,8 +238,7 @@ TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
   EXPECT_EQ(screen.row(1), "Window 45 x 15, needs 40 x 23. DAY 3");
   for (int y = 2; y < 15; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
-  session.send("\x03");
-  session.waitForExit(milliseconds(5000));
+  endWithCtrlC(session);
 }
 
 // "n" and Enter typed during a run are not an answer to the question that follows it.

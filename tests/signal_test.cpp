@@ -22,8 +22,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-enum class Moment { AtTheQuestion, DuringARun };
-
 // The program, started as a shell would start it; a crash dumps no core into the build.
 int startProgram(const char* program, int ignoredSignal) {
   struct rlimit noCore {};
@@ -167,10 +165,7 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopSignalTest,
                          ::testing::Values(Moment::AtTheQuestion, Moment::DuringARun),
-                         [](const auto& info) {
-                           return std::string(info.param == Moment::DuringARun ? "DuringARun"
-                                                                               : "AtTheQuestion");
-                         });
+                         [](const auto& info) { return nameOf(info.param); });
 
 // A Ctrl-Z that lands while the Ctrl-C handler gives the terminal back must not take it raw
 // again just before the program dies. The two are sent close together, a few hundred times.
