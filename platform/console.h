@@ -2,8 +2,9 @@
 // The world and the run control speak to the console through these calls; one implementation
 // per platform is linked in (console_posix.cpp, console_windows.cpp).
 // Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
-// attribute changes and cursor moves in order with it. A caller must hold a console::Terminal
-// for as long as it uses any other call here.
+// attribute changes and cursor moves in order with it. The program holds a console::Terminal
+// for as long as it uses any other call here; without one (in unit tests) the POSIX calls
+// write their sequences straight into std::cout, where a test can capture them.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,8 @@ void setTextAttribute(Handle handle, std::uint16_t attribute);
 // Column x, row y, both from 0 at the top left.
 void setCursorPosition(Handle handle, int x, int y);
 void clearWindow();
+// Hidden while the board animates; lines do not wrap then either, so no day can scroll the
+// window.
 void hideCursor();
 void showCursor();
 

@@ -164,17 +164,17 @@ class StandardInputBytes : public ByteSource {
   int next(int timeoutMs) override {
     if (ended_) return END;
     for (;;) {
+      // Before every wait, not only after one was interrupted: the signal may have come while
+      // the question was being written.
+      if (held && takeWindowEvents()) {
+        writer.showCurrentLinesAgain();
+        flushOutput();
+      }
       struct pollfd input {
         STDIN_FILENO, POLLIN, 0
       };
       const int ready = ::poll(&input, 1, timeoutMs);
-      if (ready < 0 && errno == EINTR) {
-        if (held && takeWindowEvents()) {
-          writer.showCurrentLinesAgain();
-          flushOutput();
-        }
-        continue;
-      }
+      if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) return TIMED_OUT;
       unsigned char byte = 0;
       const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
@@ -195,7 +195,6 @@ KeyDecoder keyDecoder(standardInputBytes);
 }  // namespace
 
 Terminal::Terminal() {
-  writer.setWindow(queryWindow());
   savedCoutBuffer = std::cout.rdbuf(&coutBuffer);
   writerStream = openWriterStream();
   if (writerStream != nullptr) {
@@ -207,6 +206,8 @@ Terminal::Terminal() {
   sizeChangesSeen = TerminalMode::sizeChanges();
   resumesSeen = TerminalMode::resumes();
   TerminalMode::enter();
+  // Asked once the size handler is in place, so that no change of size goes unseen.
+  writer.setWindow(queryWindow());
 }
 
 Terminal::~Terminal() {

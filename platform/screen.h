@@ -51,7 +51,7 @@ class Screen {
   }
 
   int columns() const { return columns_; }
-  // One past the last row written.
+  // One past the last row the frame reached (a final line end reaches the row after it).
   int rowCount() const { return rowCount_; }
   bool isWritten(int y) const { return y >= 0 && y < rowCount_ && rows_[y].written; }
   // The cells written in row y, from column 0; past them the row is blank.

@@ -107,6 +107,7 @@ void TerminalCursor::placeAtHome() {
   y_ = 0;
   positionKnown_ = true;
   wrapPending_ = false;
+  wrappedRowsAbove_ = 0;
 }
 
 std::size_t TerminalCursor::moveCost(int x, int y) const {
@@ -114,13 +115,9 @@ std::size_t TerminalCursor::moveCost(int x, int y) const {
   if (y == y_) return horizontalMove(x_, x).cost;
   std::size_t best = absoluteCost(x, y);
   const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
+  // Never by line feeds: in a window that has just shrunk they could scroll it.
   const std::size_t viaVertical = vertical + horizontalMove(x_, x).cost;
   if (viaVertical < best) best = viaVertical;
-  // A line end goes down a row to its start, and cannot scroll inside the window.
-  if (y == y_ + 1) {
-    const std::size_t viaLineFeed = 2 + horizontalMove(0, x).cost;
-    if (viaLineFeed < best) best = viaLineFeed;
-  }
   return best;
 }
 
@@ -131,9 +128,6 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
     appendAbsolute(x, y, out);
   } else if (y == y_) {
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
-  } else if (y == y_ + 1 && cost == 2 + horizontalMove(0, x).cost) {
-    out += "\r\n";
-    appendHorizontal(horizontalMove(0, x), 0, x, out);
   } else {
     appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? 'B' : 'A', out);
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
@@ -142,6 +136,7 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
   y_ = y;
   positionKnown_ = true;
   wrapPending_ = false;
+  wrappedRowsAbove_ = 0;
 }
 
 void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
@@ -156,7 +151,11 @@ std::size_t TerminalCursor::putCost(unsigned char byte) {
 }
 
 void TerminalCursor::nextRow() {
-  if (!positionKnown_) return;
+  if (!positionKnown_) {
+    // It may well have been the last row.
+    if (rows_ > 0) scrolled_ = true;
+    return;
+  }
   if (rows_ > 0 && y_ >= rows_ - 1) {
     scrolled_ = true;
   } else {
@@ -172,7 +171,10 @@ void TerminalCursor::put(unsigned char byte, std::string& out) {
   } else {
     out += static_cast<char>(byte);
   }
-  if (wrapPending_) nextRow();
+  if (wrapPending_) {
+    nextRow();
+    ++wrappedRowsAbove_;
+  }
   if (columns_ > 0 && x_ >= columns_ - 1) {
     x_ = columns_ - 1;
     wrapPending_ = true;
@@ -182,19 +184,27 @@ void TerminalCursor::put(unsigned char byte, std::string& out) {
 }
 
 void TerminalCursor::lineFeed(std::string& out) {
-  // The terminal's output processing turns it into CR LF.
+  // The terminal's output processing (ONLCR, on unless a user turns it off) makes it CR LF, as
+  // for every line the program writes.
   out += '\n';
   nextRow();
+  wrappedRowsAbove_ = 0;
 }
 
 void TerminalCursor::backspace(std::string& out) {
-  out += '\b';
-  if (wrapPending_) {
-    // Terminals differ on where a backspace from a pending wrap lands.
-    positionKnown_ = false;
-    wrapPending_ = false;
-  } else if (x_ > 0) {
-    --x_;
+  if (positionKnown_ && wrapPending_) {
+    // Onto the last character written, wherever a terminal would put a plain backspace.
+    const int wrapped = wrappedRowsAbove_;
+    moveTo(x_, y_, out);
+    wrappedRowsAbove_ = wrapped;
+  } else if (positionKnown_ && x_ == 0 && wrappedRowsAbove_ > 0) {
+    // Back over a wrap, to the last column of the row above.
+    const int above = wrappedRowsAbove_ - 1;
+    moveTo(columns_ - 1, y_ - 1, out);
+    wrappedRowsAbove_ = above;
+  } else {
+    out += '\b';
+    if (x_ > 0) --x_;
   }
 }
 

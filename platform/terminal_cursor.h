@@ -33,6 +33,7 @@ class TerminalCursor {
   static std::size_t putCost(unsigned char byte);
   // A line end: the start of the next row, scrolling the window when on its last row.
   void lineFeed(std::string& out);
+  // One column back, onto the last character written even across a pending or a past wrap.
   void backspace(std::string& out);
   // Blanks the rest of the row, in the default colours.
   void eraseToEndOfLine(std::string& out);
@@ -57,6 +58,7 @@ class TerminalCursor {
   int y_ = 0;
   bool positionKnown_ = false;
   bool wrapPending_ = false;
+  int wrappedRowsAbove_ = 0;  // rows of the current line that text wrapped from
   std::uint16_t attribute_ = 0x07;
   bool attributeKnown_ = false;
   bool scrolled_ = false;

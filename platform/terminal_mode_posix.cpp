@@ -47,9 +47,10 @@ volatile std::sig_atomic_t raw = 0;  // the terminal is in raw mode: give it bac
 volatile std::sig_atomic_t sizeChangeCount = 0;
 volatile std::sig_atomic_t resumeCount = 0;
 
-// Ends synchronized output, resets the colours and shows the cursor, whatever was half drawn,
-// and ends the line, so that the shell's message and prompt do not follow a half-typed answer.
-const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?25h\r\n";
+// Ends synchronized output, resets the colours, lets lines wrap again and shows the cursor,
+// whatever was half drawn, and ends the line, so that the shell's message and prompt do not
+// follow a half-typed answer.
+const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 // How long a handler waits for output that is paused (Ctrl-S) or stuck.
 constexpr int PAUSED_OUTPUT_WAIT_MS = 200;
 
@@ -133,6 +134,8 @@ void onStop(int) {
   sigaddset(&stop, SIGTSTP);
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   installStopHandler();
+  // Also where the stop was dropped and no SIGCONT comes; after a real stop the continue
+  // handler counts the resume once more, which only repaints again.
   takeTerminalBack();
   errno = savedErrno;
 }
@@ -229,12 +232,18 @@ unsigned TerminalMode::resumes() { return static_cast<unsigned>(resumeCount); }
 bool TerminalMode::inputIsTerminal() { return inputTerminal != 0; }
 
 void TerminalMode::stopWhileInBackground() {
-  if (!entered || !inputTerminal || inForeground()) return;
-  struct sigaction current {};
-  ::sigaction(SIGTTOU, nullptr, &current);
-  // Ignored, or a process group without a shell to resume it: the stop would not come.
-  if (current.sa_handler != SIG_DFL) return;
-  ::raise(SIGTTOU);
+  if (!entered || !inputTerminal) return;
+  while (!inForeground()) {
+    struct sigaction current {};
+    ::sigaction(SIGTTOU, nullptr, &current);
+    // Ignored: the stop would not come.
+    if (current.sa_handler != SIG_DFL) return;
+    const std::sig_atomic_t before = resumeCount;
+    ::raise(SIGTTOU);
+    // Not stopped after all (a process group without a shell to resume it: the kernel drops
+    // the stop); only a real stop and resume says to look again.
+    if (resumeCount == before) return;
+  }
 }
 
 void TerminalMode::endAsHangUp() {

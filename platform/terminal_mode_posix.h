@@ -20,8 +20,9 @@ class TerminalMode {
   static unsigned sizeChanges();
   static unsigned resumes();
   static bool inputIsTerminal();
-  // Resumed while the shell keeps the terminal (kill -CONT, bg): stops the program, as a
-  // program that reads from a terminal it does not hold is stopped, until fg resumes it.
+  // Resumed while the shell keeps the terminal (kill -CONT, bg): stops the program again, as
+  // a program that reads from a terminal it does not hold is stopped, until it is resumed in
+  // the foreground.
   static void stopWhileInBackground();
 
   // The terminal has gone away: leaves, and ends the program by SIGHUP as a hang-up would.

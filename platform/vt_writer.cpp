@@ -1,12 +1,15 @@
 #include "platform/vt_writer.h"
 
+#include <algorithm>
+
 namespace console {
 namespace {
 
 const char BEGIN_SYNCHRONIZED[] = "\x1b[?2026h";
 const char END_SYNCHRONIZED[] = "\x1b[?2026l";
-const char SHOW_CURSOR[] = "\x1b[?25h";
-const char HIDE_CURSOR[] = "\x1b[?25l";
+// Showing the cursor lets lines wrap again; hiding it for the animation stops them wrapping.
+const char SHOW_CURSOR[] = "\x1b[?7h\x1b[?25h";
+const char HIDE_CURSOR[] = "\x1b[?25l\x1b[?7l";
 // Home, then erase the window; the user's scroll-back is left alone.
 const char CLEAR[] = "\x1b[H\x1b[2J";
 
@@ -25,8 +28,7 @@ void VtWriter::moveCursor(int x, int y) {
     frame_.moveTo(x, y);
     return;
   }
-  afterFramePending_ = false;
-  cursor_.moveTo(x, y, output_);
+  cursor_.moveTo(x < 0 ? 0 : x, y < 0 ? 0 : y, output_);
   restOfLineBlank_ = false;
 }
 
@@ -38,7 +40,6 @@ void VtWriter::clear() {
   cursor_.clearScrolled();
   painter_.cleared();
   restOfLineBlank_ = true;
-  afterFramePending_ = false;
   clearBeforeNextFrame_ = false;
   recentText_.clear();
 }
@@ -70,19 +71,18 @@ void VtWriter::endFrame() {
   painter_.paint(frame_, cursor_, output_);
   // The cursor rests where the frame's text ended, below the board: whatever comes next, the
   // census or a shell's lines after a stop, starts there and not on the last cell painted.
+  const int lastColumn = window_.columns > 0 ? window_.columns - 1 : frame_.cursorX();
   const int lastRow = window_.rows > 0 ? window_.rows - 1 : frame_.cursorY();
-  cursor_.moveTo(frame_.cursorX(), frame_.cursorY() < lastRow ? frame_.cursorY() : lastRow, output_);
+  cursor_.moveTo(std::min(frame_.cursorX(), lastColumn), std::min(frame_.cursorY(), lastRow),
+                 output_);
   output_ += END_SYNCHRONIZED;
-  afterFrameAttribute_ = frame_.attribute();
-  afterFramePending_ = true;
+  textAttribute_ = frame_.attribute();
   restOfLineBlank_ = false;
   recentText_.clear();
 }
 
 void VtWriter::beforeKeyRead() {
-  if (inFrame_) return;
-  writeText("", 0);
-  eraseStaleRestOfLine();
+  if (!inFrame_) eraseStaleRestOfLine();
 }
 
 void VtWriter::windowDisturbed(bool colorsReset) {
@@ -124,10 +124,6 @@ void VtWriter::rememberText(const char* text, std::size_t length) {
 }
 
 void VtWriter::writeText(const char* text, std::size_t length) {
-  if (afterFramePending_) {
-    cursor_.setAttribute(afterFrameAttribute_, output_);
-    afterFramePending_ = false;
-  }
   if (length == 0) return;
   rememberText(text, length);
   painter_.forget();
@@ -141,9 +137,11 @@ void VtWriter::writeText(const char* text, std::size_t length) {
         break;
       case '\b':
         cursor_.backspace(output_);
+        restOfLineBlank_ = false;
         break;
       default: {
         const bool wraps = cursor_.wrapPending();
+        cursor_.setAttribute(textAttribute_, output_);
         cursor_.put(byte, output_);
         if (wraps) restOfLineBlank_ = false;
       }

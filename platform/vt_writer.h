@@ -33,11 +33,13 @@ class VtWriter {
     if (inFrame_) {
       frame_.setAttribute(attribute);
     } else {
-      cursor_.setAttribute(attribute, output_);
+      textAttribute_ = attribute;
     }
   }
   void moveCursor(int x, int y);
   void clearWindow();
+  // The cursor is hidden while the board animates; lines do not wrap then either, so that no
+  // frame can scroll the window, even one drawn for a size the window has just left.
   void setCursorVisible(bool visible);
   bool cursorVisible() const { return cursorVisible_; }
   void beginFrame();
@@ -57,6 +59,7 @@ class VtWriter {
 
  private:
   // Text outside a frame goes out at once, keeping track of the cursor and the current lines.
+  // The text is printable ASCII or the board's line bytes, line ends and backspaces.
   void writeText(const char* text, std::size_t length);
   void eraseStaleRestOfLine();
   void clear();
@@ -68,10 +71,10 @@ class VtWriter {
   Screen frame_;
   bool inFrame_ = false;
   bool cursorVisible_ = true;
-  // The colours the last frame's text ended in: the text that follows it is written in them,
-  // whatever cell the painting ended on.
-  bool afterFramePending_ = false;
-  std::uint16_t afterFrameAttribute_ = DEFAULT_ATTRIBUTE;
+  // The colours text outside a frame is written in: the program's last choice, or where the
+  // last frame's text ended; whatever a frame or an erase left in force, it is put back
+  // before the next character.
+  std::uint16_t textAttribute_ = DEFAULT_ATTRIBUTE;
   // The row under the cursor holds nothing old past the cursor.
   bool restOfLineBlank_ = false;
   bool clearBeforeNextFrame_ = false;

@@ -66,7 +66,7 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
     // Mostly small changes to the previous picture, sometimes rows of another length.
     frame.start(window.columns);
     const int first = 1;
-    const int last = window.rows - 2;
+    const int last = window.rows - 1;  // the last row too: nothing may scroll from there
     for (int y = first; y <= last; ++y) {
       std::string& row = rows[static_cast<std::size_t>(y)];
       if (row.empty() || chance(3)) row.assign(random() % (window.columns + 1), ' ');

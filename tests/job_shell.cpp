@@ -7,10 +7,26 @@
 #include <csignal>
 #include <cstdio>
 
-int runAsForegroundJob(const std::function<int()>& job, bool continueInBackgroundFirst) {
+namespace {
+
+// The job's process group takes the terminal, as a shell gives it; both sides do it, so that
+// the job never touches the terminal before it is the foreground.
+void takeTerminal(pid_t group) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGTTOU, &ignore, &previous);
+  ::tcsetpgrp(STDIN_FILENO, group);
+  ::sigaction(SIGTTOU, &previous, nullptr);
+}
+
+}  // namespace
+
+int runAsForegroundJob(const std::function<int()>& job, int continuesInBackground) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setpgid(0, 0);
+    takeTerminal(::getpid());
     ::_exit(job());
   }
   ::setpgid(child, child);
@@ -22,7 +38,7 @@ int runAsForegroundJob(const std::function<int()>& job, bool continueInBackgroun
   ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
   std::printf("stopped\n");
   std::fflush(stdout);
-  if (continueInBackgroundFirst) {
+  for (int i = 0; i < continuesInBackground; ++i) {
     ::kill(-child, SIGCONT);
     ::waitpid(child, &status, WUNTRACED);
     if (!WIFSTOPPED(status)) return 104;

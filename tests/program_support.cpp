@@ -69,6 +69,12 @@ void endWithCtrlC(PtySession& session) {
   session.waitForExit(std::chrono::milliseconds(5000));
 }
 
+std::size_t waitForRepaint(PtySession& session, std::size_t from,
+                           std::chrono::milliseconds timeout) {
+  if (!session.waitFor(CLEARING, timeout, from)) return std::string::npos;
+  return waitForFrames(session, session.output().find(CLEARING, from), 1, timeout);
+}
+
 VtScreen screenOf(const std::string& output, int columns, int rows, std::size_t length) {
   VtScreen screen(columns, rows);
   screen.feed(output.substr(0, length));

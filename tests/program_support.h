@@ -18,6 +18,8 @@ inline const char FAILURE[] =
 // Every drawn day is wrapped in synchronized output.
 inline const char FRAME_BEGINS[] = "\x1b[?2026h";
 inline const char FRAME_ENDS[] = "\x1b[?2026l";
+// How the program clears the window.
+inline const char CLEARING[] = "\x1b[H\x1b[2J";
 
 // The position just after the n-th frame that ends at or after `from`, or npos.
 std::size_t afterFrames(const std::string& output, std::size_t from, int n);
@@ -40,6 +42,11 @@ inline std::string nameOf(Moment moment) {
 
 // Ends a program that a test leaves running, as a user would: Ctrl-C.
 void endWithCtrlC(PtySession& session);
+
+// Reads until the program repaints the whole window after `from` (it clears the window, then
+// draws a day); the position after that day, or npos.
+std::size_t waitForRepaint(PtySession& session, std::size_t from,
+                           std::chrono::milliseconds timeout);
 
 // The window a terminal of that size shows after the first `length` bytes of output.
 VtScreen screenOf(const std::string& output, int columns, int rows,

@@ -197,10 +197,10 @@ TEST(ProgramTest, DaysComeAtThePaceWithTheProcessorIdleBetween) {
   });
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
-  ASSERT_NE(waitForFrames(session, 0, 2, milliseconds(5000)), std::string::npos);
+  ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);
   const long ticksBefore = cpuTicks(session.pid());
   const auto wallBefore = std::chrono::steady_clock::now();
-  ASSERT_NE(waitForFrames(session, 0, 13, milliseconds(10000)), std::string::npos);
+  ASSERT_NE(waitForFrames(session, 0, 23, milliseconds(10000)), std::string::npos);
   const long ticks = cpuTicks(session.pid()) - ticksBefore;
   const double wallTicks = std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                                          wallBefore).count() *
@@ -208,11 +208,11 @@ TEST(ProgramTest, DaysComeAtThePaceWithTheProcessorIdleBetween) {
   ASSERT_GE(ticksBefore, 0);
   // A pause that polled the clock would hold the processor the whole time.
   EXPECT_LT(static_cast<double>(ticks), 0.3 * wallTicks) << ticks << " of " << wallTicks;
-  // Eleven gaps: a late reading of the first frame can only shorten the measure a little; a
-  // slow machine only lengthens it.
-  ASSERT_GE(frameEnds.size(), 13u);
+  // Twenty gaps: the first frame read 200 ms late still leaves 80 ms a gap; a slow machine
+  // only lengthens them.
+  ASSERT_GE(frameEnds.size(), 23u);
   const double averageGapMs =
-      std::chrono::duration<double, std::milli>(frameEnds[12] - frameEnds[1]).count() / 11;
+      std::chrono::duration<double, std::milli>(frameEnds[22] - frameEnds[2]).count() / 20;
   EXPECT_GE(averageGapMs, 80.0);
   session.send("\x03");
   session.waitForExit(milliseconds(5000));

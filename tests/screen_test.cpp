@@ -80,7 +80,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
 
   session.resize(60, 30);
   screen.resize(60, 30);
-  std::size_t next = waitForFrames(session, seen, 2, milliseconds(5000));
+  std::size_t next = waitForRepaint(session, seen, milliseconds(5000));
   ASSERT_NE(next, std::string::npos);
   screen.feed(session.output().substr(seen, next - seen));
   seen = next;
@@ -94,7 +94,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
 
   session.resize(100, 50);
   screen.resize(100, 50);
-  next = waitForFrames(session, seen, 2, milliseconds(5000));
+  next = waitForRepaint(session, seen, milliseconds(5000));
   ASSERT_NE(next, std::string::npos);
   screen.feed(session.output().substr(seen, next - seen));
   EXPECT_TRUE(screen.isBlankRow(0));
@@ -148,7 +148,7 @@ TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
   ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
 
   if (GetParam() == Moment::DuringARun) {
-    const std::size_t repainted = waitForFrames(session, stopped, 2, milliseconds(5000));
+    const std::size_t repainted = waitForRepaint(session, stopped, milliseconds(5000));
     ASSERT_NE(repainted, std::string::npos);
     const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
     EXPECT_TRUE(screen.isBlankRow(0));
@@ -175,19 +175,23 @@ INSTANTIATE_TEST_SUITE_P(Moments, ResumeTest,
 // the shell; it stops again until fg, then repaints.
 TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   PtySession session(
-      [] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM_PATH); }, true); }, {});
+      [] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM_PATH); }, 2); }, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);
   session.send("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(session.waitFor("stopped again by " + std::to_string(SIGTTOU), milliseconds(5000)));
+  // Continued twice in the background, stopped again each time.
+  const std::string again = "stopped again by " + std::to_string(SIGTTOU);
+  ASSERT_TRUE(session.waitFor(again, milliseconds(5000)));
+  ASSERT_TRUE(session.waitFor(again, milliseconds(5000),
+                              session.output().find(again) + again.size()));
   const std::size_t stopped = session.output().find("stopped\r\n");
-  const std::size_t again = session.output().find("stopped again");
+  const std::size_t lastStop = session.output().rfind(again);
   EXPECT_EQ(session.output().find(FRAME_BEGINS, stopped), std::string::npos)
       << "drew while in the background";
   session.send("\n");  // the shell's fg
   ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
-  const std::size_t repainted = waitForFrames(session, again, 2, milliseconds(5000));
+  const std::size_t repainted = waitForRepaint(session, lastStop, milliseconds(5000));
   ASSERT_NE(repainted, std::string::npos);
   const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
   EXPECT_TRUE(screen.isBlankRow(0));
@@ -243,7 +247,8 @@ TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
 
 // "n" and Enter typed during a run are not an answer to the question that follows it.
 TEST(ScreenTest, KeysTypedDuringARunDoNotAnswerTheNextQuestion) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  // Days 4 ms apart: the run goes on for some seconds after the keys are typed.
+  PtySession session(TYPE_AHEAD_PROGRAM_PATH, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);

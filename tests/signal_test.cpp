@@ -154,11 +154,15 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
     session.send("\x7f");
     ASSERT_TRUE(session.waitFor("\b \b", milliseconds(5000), resumed));
   } else {
-    const std::size_t repainted = waitForFrames(session, resumed, 2, milliseconds(5000));
+    const std::size_t repainted = waitForRepaint(session, resumed, milliseconds(5000));
     ASSERT_NE(repainted, std::string::npos);
-    const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
-    EXPECT_EQ(screen.row(0), "");
+    // What the shell wrote while the program was stopped; the repaint leaves none of it.
+    VtScreen screen = screenOf(session.output(), 100, 50, resumed);
+    for (int y : {0, 10, 45}) screen.leaveText(y, "$ a shell's line");
+    screen.feed(session.output().substr(resumed, repainted - resumed));
+    EXPECT_TRUE(screen.isBlankRow(0));
     EXPECT_EQ(ruledBoardGlyphs(screen, 2, 20).others, 0);
+    EXPECT_TRUE(screen.isBlankRow(45));
   }
   deliverAndExpectRestored(session, {"CtrlC", SIGINT, "\x03"});
 }

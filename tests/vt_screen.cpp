@@ -101,7 +101,7 @@ void VtScreen::put(const std::string& character) {
   }
   cells_[static_cast<std::size_t>(y_)][x_] = Cell{character, foreground_, background_};
   if (x_ == columns_ - 1) {
-    wrapPending_ = true;
+    wrapPending_ = autowrap_;
   } else {
     ++x_;
   }
@@ -142,6 +142,7 @@ void VtScreen::control(char final, const std::string& parameters) {
   };
   if (isPrivate) {
     if ((final == 'h' || final == 'l') && number(0, 0) == 25) cursorVisible_ = final == 'h';
+    if ((final == 'h' || final == 'l') && number(0, 0) == 7) autowrap_ = final == 'h';
     return;
   }
   const int lastX = columns_ - 1;

@@ -62,6 +62,7 @@ class VtScreen {
   int foreground_ = 39;
   int background_ = 49;
   bool cursorVisible_ = true;
+  bool autowrap_ = true;  // a character in the last column moves the next one to a new row
   bool scrollBackErased_ = false;
   int scrolls_ = 0;
 

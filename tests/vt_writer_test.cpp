@@ -1,0 +1,117 @@
+// What the writer leaves on a terminal at the window's edges and after a frame: the echo's
+// backspace erases the character the user typed last, even with a wrap pending or across a
+// wrapped row; text keeps its colour past a line end; text after a frame that ran past the
+// last column lands where the terminal's cursor is; a line fed from an unknown position is
+// taken to have scrolled the window.
+#include "platform/vt_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vt_screen.h"
+
+namespace {
+
+struct Window {
+  console::VtWriter writer;
+  VtScreen screen;
+  Window(int columns, int rows) : screen(columns, rows, /*lineFeedReturns=*/true) {
+    writer.setWindow({columns, rows});
+  }
+  void write(const std::string& text) { writer.write(text.data(), text.size()); }
+  void show() {
+    screen.feed(writer.output());
+    writer.output().clear();
+  }
+};
+
+TEST(VtWriterTest, BackspaceErasesTheLastCharacterAtTheWindowsEdge) {
+  Window window(10, 4);
+  window.writer.clearWindow();
+  // "Q?" and eight letters fill the row: a wrap is pending.
+  window.write("Q?abcdefgh");
+  window.write("\b \b");
+  window.show();
+  EXPECT_EQ(window.screen.row(0), "Q?abcdefg");
+  // Two more rows' worth, then back over the wrap to the row above.
+  window.write("hijklmnopqr");
+  window.write("\b \b\b \b");
+  window.show();
+  EXPECT_EQ(window.screen.row(0), "Q?abcdefgh");
+  EXPECT_EQ(window.screen.row(1), "ijklmnop");
+  window.write("\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b");
+  window.show();
+  EXPECT_EQ(window.screen.row(0), "Q?abcdefg");
+  EXPECT_EQ(window.screen.row(1), "");
+  // Typing goes on where the erased character was.
+  window.write("Z");
+  window.show();
+  EXPECT_EQ(window.screen.row(0), "Q?abcdefgZ");
+}
+
+TEST(VtWriterTest, TextKeepsItsColourPastALineEnd) {
+  Window window(20, 4);
+  window.writer.clearWindow();
+  window.writer.setAttribute(0x0C);
+  window.write("ab\ncd");
+  window.show();
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+    EXPECT_EQ(window.screen.at(x, y).foreground, 91) << x << "," << y;
+  }
+}
+
+TEST(VtWriterTest, TextAfterAFrameThatRanPastTheLastColumnLandsAtTheCursor) {
+  Window window(10, 5);
+  window.writer.clearWindow();
+  window.writer.beginFrame();
+  window.writer.moveCursor(0, 1);
+  window.write("0123456789AB");  // no line end: the frame's text stops past the edge
+  window.writer.endFrame();
+  window.write("X");
+  window.show();
+  EXPECT_EQ(window.screen.row(1), "012345678X");
+  // The next frame's one changed cell lands in its own column.
+  window.writer.beginFrame();
+  window.writer.moveCursor(0, 1);
+  window.write("0123456789AB");
+  window.writer.moveCursor(0, 2);
+  window.write("..*");
+  window.writer.endFrame();
+  window.show();
+  EXPECT_EQ(window.screen.row(1), "0123456789");
+  EXPECT_EQ(window.screen.row(2), "..*");
+}
+
+// The window shrank while the day was being drawn for its old size: the terminal clips what
+// no longer fits, and nothing scrolls.
+TEST(VtWriterTest, FrameForASizeTheWindowJustLeftDoesNotScrollIt) {
+  Window window(60, 30);
+  window.screen.resize(30, 12);
+  window.writer.clearWindow();
+  window.writer.setCursorVisible(false);  // as while the board animates
+  window.writer.beginFrame();
+  window.writer.moveCursor(0, 1);
+  for (int row = 0; row < 25; ++row) window.write(std::string(50, 'a' + row % 26) + "\n");
+  window.writer.endFrame();
+  window.show();
+  EXPECT_EQ(window.screen.scrolls(), 0);
+  EXPECT_TRUE(window.screen.isBlankRow(0));
+  EXPECT_EQ(window.screen.row(1), std::string(30, 'a'));
+}
+
+TEST(VtWriterTest, LinesFedFromAnUnknownPositionCountAsScrolling) {
+  Window window(20, 3);
+  // Before any clearing the cursor's row is not known: the start question's answers may have
+  // scrolled the window, so the first frame clears it.
+  window.write("n\nn\nn\n");
+  window.writer.beginFrame();
+  window.writer.moveCursor(0, 1);
+  window.write("DAY 1\n");
+  window.writer.endFrame();
+  window.show();
+  EXPECT_TRUE(window.screen.isBlankRow(0));
+  EXPECT_EQ(window.screen.row(1), "DAY 1");
+}
+
+}  // namespace
