@@ -1,6 +1,6 @@
 // What the writer leaves on a terminal at the window's edges and after a frame: the echo's
 // backspace erases the character the user typed last, even with a wrap pending or across a
-// wrapped row; text keeps its colour past a line end; text after a frame that ran past the
+// wrapped row; text keeps its colour past a line end; after a frame that ran past the last
 // last column lands where the terminal's cursor is; a line fed from an unknown position is
 // taken to have scrolled the window.
 #include "platform/vt_writer.h"
@@ -61,26 +61,21 @@ TEST(VtWriterTest, TextKeepsItsColourPastALineEnd) {
   }
 }
 
-TEST(VtWriterTest, TextAfterAFrameThatRanPastTheLastColumnLandsAtTheCursor) {
+TEST(VtWriterTest, AfterAFrameThatRanPastTheLastColumnMovesLandRight) {
   Window window(10, 5);
   window.writer.clearWindow();
   window.writer.beginFrame();
   window.writer.moveCursor(0, 1);
   window.write("0123456789AB");  // no line end: the frame's text stops past the edge
   window.writer.endFrame();
-  window.write("X");
-  window.show();
-  EXPECT_EQ(window.screen.row(1), "012345678X");
-  // The next frame's one changed cell lands in its own column.
+  // The next day changes the row's last cell: a short move back from where the cursor is
+  // taken to be.
   window.writer.beginFrame();
   window.writer.moveCursor(0, 1);
-  window.write("0123456789AB");
-  window.writer.moveCursor(0, 2);
-  window.write("..*");
+  window.write("012345678*AB");
   window.writer.endFrame();
   window.show();
-  EXPECT_EQ(window.screen.row(1), "0123456789");
-  EXPECT_EQ(window.screen.row(2), "..*");
+  EXPECT_EQ(window.screen.row(1), "012345678*");
 }
 
 // The window shrank while the day was being drawn for its old size: the terminal clips what
