@@ -1,8 +1,8 @@
 // What the writer leaves on a terminal at the window's edges and after a frame: the echo's
 // backspace erases the character the user typed last, even with a wrap pending or across a
 // wrapped row; text keeps its colour past a line end; after a frame that ran past the last
-// last column lands where the terminal's cursor is; a line fed from an unknown position is
-// taken to have scrolled the window.
+// column, moves land where they should; a frame drawn for a size the window just left does
+// not scroll it; a line fed from an unknown position is taken to have scrolled the window.
 #include "platform/vt_writer.h"
 
 #include <gtest/gtest.h>
