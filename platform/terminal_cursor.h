@@ -14,7 +14,6 @@ class TerminalCursor {
  public:
   // The window in cells; 0 for a side that is not known (output that is not a window).
   void setWindow(int columns, int rows);
-  int columns() const { return columns_; }
   int rows() const { return rows_; }
 
   // Something else has written to the terminal: neither the position nor the colours are known.
