@@ -3,8 +3,8 @@
 // per platform is linked in (console_posix.cpp, console_windows.cpp).
 // Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
 // attribute changes and cursor moves in order with it. The program holds a console::Terminal
-// for as long as it uses any other call here; without one (in unit tests) the POSIX calls
-// write their sequences straight into std::cout, where a test can capture them.
+// for as long as it uses any other call here but the clock's (tickCount, sleepUntil). Unit
+// tests of the world link a fake console instead (tests/fake/), which records the calls.
 #pragma once
 
 #include <cstdint>
