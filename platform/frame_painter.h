@@ -34,22 +34,14 @@ class FramePainter {
 
   Known knownAbout(int y) const;
   void collectChanges(const Screen& frame, int rows);
-  // Writes the changes in the order given, with cells of the frame written through instead of
-  // moved over where that is shorter.
-  void write(const std::vector<const Change*>& order, const Screen& frame, TerminalCursor& cursor,
-             std::string& out) const;
 
   std::vector<std::vector<Cell>> shown_;
   std::vector<Known> known_;
   Known knownBeyond_ = Known::Nothing;  // rows past known_
-  bool anyRowInFull_ = false;           // the frame writes a row that was not known
 
   // Scratch space, kept from frame to frame.
   std::vector<Change> changes_;
-  std::vector<const Change*> scanOrder_;
-  std::vector<const Change*> byColour_;
   std::vector<std::uint16_t> colours_;
-  std::string trial_;
 };
 
 }  // namespace console
