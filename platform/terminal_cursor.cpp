@@ -28,7 +28,7 @@ void appendNumber(int value, std::string& out) {
 }
 
 void appendStep(int n, char final, std::string& out) {
-  out += "\x1b[";
+  out += vt::CSI;
   if (n != 1) appendNumber(n, out);
   out += final;
 }
@@ -62,18 +62,18 @@ HorizontalMove horizontalMove(int from, int to) {
 void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
   switch (move.how) {
     case Horizontal::Stay: break;
-    case Horizontal::Forward: appendStep(to - from, 'C', out); break;
-    case Horizontal::Back: appendStep(from - to, 'D', out); break;
+    case Horizontal::Forward: appendStep(to - from, vt::CURSOR_FORWARD, out); break;
+    case Horizontal::Back: appendStep(from - to, vt::CURSOR_BACK, out); break;
     case Horizontal::Backspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
     case Horizontal::Return: out += '\r'; break;
     case Horizontal::ReturnForward:
       out += '\r';
-      appendStep(to, 'C', out);
+      appendStep(to, vt::CURSOR_FORWARD, out);
       break;
     case Horizontal::Column:
-      out += "\x1b[";
+      out += vt::CSI;
       appendNumber(to + 1, out);
-      out += 'G';
+      out += vt::CURSOR_TO_COLUMN;
       break;
   }
 }
@@ -81,13 +81,13 @@ void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
 std::size_t absoluteCost(int x, int y) { return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0); }
 
 void appendAbsolute(int x, int y, std::string& out) {
-  out += "\x1b[";
+  out += vt::CSI;
   appendNumber(y + 1, out);
   if (x > 0) {
     out += ';';
     appendNumber(x + 1, out);
   }
-  out += 'H';
+  out += vt::CURSOR_TO_CELL;
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
   } else if (y == y_) {
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
   } else {
-    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? 'B' : 'A', out);
+    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? vt::CURSOR_DOWN : vt::CURSOR_UP, out);
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
   }
   x_ = x;
@@ -210,7 +210,7 @@ void TerminalCursor::backspace(std::string& out) {
 
 void TerminalCursor::eraseToEndOfLine(std::string& out) {
   setAttribute(DEFAULT_ATTRIBUTE, out);
-  out += "\x1b[K";
+  out += vt::ERASE_REST_OF_LINE;
 }
 
 }  // namespace console

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/vt_sequences.h"
+
 namespace console {
 namespace {
 
-const char BEGIN_SYNCHRONIZED[] = "\x1b[?2026h";
-const char END_SYNCHRONIZED[] = "\x1b[?2026l";
 // Showing the cursor lets lines wrap again; hiding it for the animation stops them wrapping.
-const char SHOW_CURSOR[] = "\x1b[?7h\x1b[?25h";
-const char HIDE_CURSOR[] = "\x1b[?25l\x1b[?7l";
+constexpr auto SHOW_CURSOR = vt::join(vt::WRAP_ON, vt::SHOW_CURSOR);
+constexpr auto HIDE_CURSOR = vt::join(vt::HIDE_CURSOR, vt::WRAP_OFF);
 // Home, then erase the window; the user's scroll-back is left alone.
-const char CLEAR[] = "\x1b[H\x1b[2J";
+constexpr auto CLEAR = vt::join(vt::CURSOR_HOME, vt::ERASE_WINDOW);
 
 // Far more than a census and a question; what is older is never shown again.
 constexpr std::size_t RECENT_TEXT_LIMIT = std::size_t{16} * 1024;
@@ -35,7 +35,7 @@ void VtWriter::moveCursor(int x, int y) {
 void VtWriter::clear() {
   // Erasing takes the background in force: make it the default one first.
   cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
-  output_ += CLEAR;
+  output_ += CLEAR.data();
   cursor_.placeAtHome();
   cursor_.clearScrolled();
   painter_.cleared();
@@ -48,7 +48,7 @@ void VtWriter::clearWindow() { clear(); }
 
 void VtWriter::setCursorVisible(bool visible) {
   cursorVisible_ = visible;
-  output_ += visible ? SHOW_CURSOR : HIDE_CURSOR;
+  output_ += visible ? SHOW_CURSOR.data() : HIDE_CURSOR.data();
 }
 
 void VtWriter::beginFrame() {
@@ -58,11 +58,11 @@ void VtWriter::beginFrame() {
 
 void VtWriter::endFrame() {
   inFrame_ = false;
-  output_ += BEGIN_SYNCHRONIZED;
+  output_ += vt::BEGIN_SYNCHRONIZED;
   // After a resize, a resume or a scroll the window's rows are not where they were.
   if (clearBeforeNextFrame_ || cursor_.scrolled()) {
     clear();
-    if (!cursorVisible_) output_ += HIDE_CURSOR;  // whatever stopped the program showed it
+    if (!cursorVisible_) output_ += HIDE_CURSOR.data();  // whatever stopped the program showed it
   }
 #ifdef ZOMBIE_CITY_FULL_REPAINT
   // For comparison only: every day as if the window could show anything.
@@ -75,7 +75,7 @@ void VtWriter::endFrame() {
   const int lastRow = window_.rows > 0 ? window_.rows - 1 : frame_.cursorY();
   cursor_.moveTo(std::min(frame_.cursorX(), lastColumn), std::min(frame_.cursorY(), lastRow),
                  output_);
-  output_ += END_SYNCHRONIZED;
+  output_ += vt::END_SYNCHRONIZED;
   textAttribute_ = frame_.attribute();
   restOfLineBlank_ = false;
   recentText_.clear();
@@ -109,7 +109,7 @@ void VtWriter::showCurrentLinesAgain() {
   }
   const std::string lines = recentText_.substr(start);
   clear();
-  output_ += cursorVisible_ ? SHOW_CURSOR : HIDE_CURSOR;
+  output_ += cursorVisible_ ? SHOW_CURSOR.data() : HIDE_CURSOR.data();
   writeText(lines.data(), lines.size());
   // The lines now stand at the top of the window, where the next frame draws.
   clearBeforeNextFrame_ = true;
