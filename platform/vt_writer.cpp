@@ -44,7 +44,11 @@ void VtWriter::clear() {
   recentText_.clear();
 }
 
-void VtWriter::clearWindow() { clear(); }
+void VtWriter::clearWindow() {
+  clear();
+  // The last frame is no longer on the window: a question after this is shown alone.
+  frame_.start(window_.columns);
+}
 
 void VtWriter::setCursorVisible(bool visible) {
   cursorVisible_ = visible;
@@ -95,23 +99,60 @@ void VtWriter::windowDisturbed(bool colorsReset) {
   painter_.forget();
 }
 
+int VtWriter::rowsBelowLastFrame() const {
+  int rows = 1;
+  int column = frame_.cursorX();
+  for (const char byte : recentText_) {
+    if (byte == '\n') {
+      ++rows;
+      column = 0;
+    } else if (byte == '\b') {
+      if (column > 0) --column;
+    } else if (window_.columns > 0 && column == window_.columns) {
+      ++rows;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return rows;
+}
+
+bool VtWriter::lastFrameFits() const {
+  if (frame_.rowCount() == 0 || !window_.isKnown()) return false;
+  for (int y = 0; y < frame_.rowCount(); ++y) {
+    if (static_cast<int>(frame_.cells(y).size()) > window_.columns) return false;
+  }
+  return frame_.cursorX() <= window_.columns &&
+         frame_.cursorY() + rowsBelowLastFrame() <= window_.rows;
+}
+
 void VtWriter::showCurrentLinesAgain() {
-  // As many of the last lines as fit above the window's last row.
+  // Every line written since the last frame stays remembered, whatever of it fits now, so that
+  // a window shrunk at a question and grown back shows all of it again.
+  const std::string recent = recentText_;
+  const bool withFrame = lastFrameFits();
   std::size_t start = 0;
-  if (window_.rows > 1) {
+  if (!withFrame && window_.rows > 1) {
+    // As many of the last lines as fit above the window's last row.
     int lineEnds = 0;
-    for (std::size_t i = recentText_.size(); i > 0; --i) {
-      if (recentText_[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
+    for (std::size_t i = recent.size(); i > 0; --i) {
+      if (recent[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
         start = i;
         break;
       }
     }
   }
-  const std::string lines = recentText_.substr(start);
   clear();
   output_ += cursorVisible_ ? SHOW_CURSOR.data() : HIDE_CURSOR.data();
-  writeText(lines.data(), lines.size());
-  // The lines now stand at the top of the window, where the next frame draws.
+  if (withFrame) {
+    // The last day as it was, the text after it where it was.
+    painter_.paint(frame_, cursor_, output_);
+    cursor_.moveTo(frame_.cursorX(), frame_.cursorY(), output_);
+  }
+  writeText(recent.data() + start, recent.size() - start);
+  recentText_ = recent;
+  // The window's rows are not where the next frame expects them.
   clearBeforeNextFrame_ = true;
 }
 

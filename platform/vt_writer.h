@@ -51,8 +51,9 @@ class VtWriter {
   // The window changed size, or the program was resumed and the terminal was someone else's
   // meanwhile: the next frame clears the window and paints it whole.
   void windowDisturbed(bool colorsReset);
-  // At a question after such a disturbance: clears the window and writes again the lines
-  // written since the last frame (a census, the question and what was typed so far).
+  // At a question after such a disturbance: clears the window and shows again the last frame
+  // (where the window still holds it and what came after it) and the lines written since (a
+  // census, the question and what was typed so far).
   void showCurrentLinesAgain();
 
   std::string& output() { return output_; }
@@ -64,6 +65,10 @@ class VtWriter {
   void eraseStaleRestOfLine();
   void clear();
   void rememberText(const char* text, std::size_t length);
+  // The rows the text since the last frame takes from the row that frame's text ended on.
+  int rowsBelowLastFrame() const;
+  // The last frame and the text after it fit in the window as it is now.
+  bool lastFrameFits() const;
 
   WindowSize window_;
   TerminalCursor cursor_;
