@@ -18,7 +18,7 @@ FramePainter::Known FramePainter::knownAbout(int y) const {
   return static_cast<std::size_t>(y) < known_.size() ? known_[y] : knownBeyond_;
 }
 
-void FramePainter::collectChanges(const Screen& frame, int rows) {
+void FramePainter::collectChanges(const Frame& frame, int rows) {
   changes_.clear();
   const int columns = frame.columns();
   for (int y = 0; y < frame.rowCount(); ++y) {
@@ -55,7 +55,7 @@ void FramePainter::collectChanges(const Screen& frame, int rows) {
   }
 }
 
-void FramePainter::paint(const Screen& frame, TerminalCursor& cursor, std::string& out) {
+void FramePainter::paint(const Frame& frame, TerminalCursor& cursor, std::string& out) {
   collectChanges(frame, cursor.rows());
   if (changes_.empty()) return;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 
 namespace console {
@@ -21,7 +21,7 @@ class FramePainter {
   // The window has just been cleared: every row is blank.
   void cleared();
   // Appends the bytes that make the window show `frame` and remembers it as shown.
-  void paint(const Screen& frame, TerminalCursor& cursor, std::string& out);
+  void paint(const Frame& frame, TerminalCursor& cursor, std::string& out);
 
  private:
   enum class Known : unsigned char { Nothing, Blank, Cells };
@@ -33,7 +33,7 @@ class FramePainter {
   };
 
   Known knownAbout(int y) const;
-  void collectChanges(const Screen& frame, int rows);
+  void collectChanges(const Frame& frame, int rows);
 
   std::vector<std::vector<Cell>> shown_;
   std::vector<Known> known_;

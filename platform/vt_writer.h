@@ -1,5 +1,5 @@
 // Everything the program shows on a VT terminal, turned into the bytes to send: text and
-// colour changes as they come outside a frame, and each drawn day composed whole as a Screen
+// colour changes as they come outside a frame, and each drawn day composed whole as a Frame
 // and painted by a FramePainter. It keeps what it needs to keep the window right: where the
 // cursor is, whether the window scrolled or changed, and the lines written since the last
 // frame, to show them again. Plain data: the caller sends output() and then clears it.
@@ -11,7 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/frame_painter.h"
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 
 namespace console {
@@ -73,7 +73,7 @@ class VtWriter {
   WindowSize window_;
   TerminalCursor cursor_;
   FramePainter painter_;
-  Screen frame_;
+  Frame frame_;
   bool inFrame_ = false;
   bool cursorVisible_ = true;
   // The colours text outside a frame is written in: the program's last choice, or where the

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 #include "platform/vt_sequences.h"
 #include "vt_screen.h"
@@ -53,7 +53,7 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
       static_cast<std::size_t>(window.rows),
       std::vector<VtScreen::Cell>(static_cast<std::size_t>(window.columns)));
 
-  console::Screen frame;
+  console::Frame frame;
   std::vector<std::string> rows(static_cast<std::size_t>(window.rows));
   for (int day = 1; day <= 400; ++day) {
     if (chance(5)) {

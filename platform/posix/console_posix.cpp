@@ -17,7 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "platform/terminal_mode_posix.h"
+#include "platform/posix/terminal_mode_posix.h"
 #include "platform/vt_writer.h"
 
 namespace console {

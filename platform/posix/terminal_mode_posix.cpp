@@ -1,4 +1,4 @@
-#include "platform/terminal_mode_posix.h"
+#include "platform/posix/terminal_mode_posix.h"
 
 #include <poll.h>
 #include <signal.h>
