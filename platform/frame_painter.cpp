@@ -9,7 +9,7 @@ void FramePainter::forget() {
   knownBeyond_ = Known::Nothing;
 }
 
-void FramePainter::cleared() {
+void FramePainter::windowCleared() {
   known_.assign(known_.size(), Known::Blank);
   knownBeyond_ = Known::Blank;
 }

@@ -19,7 +19,7 @@ class FramePainter {
   // The window may show anything: the next frame writes each of its rows in full.
   void forget();
   // The window has just been cleared: every row is blank.
-  void cleared();
+  void windowCleared();
   // Appends the bytes that make the window show `frame` and remembers it as shown.
   void paint(const Frame& frame, TerminalCursor& cursor, std::string& out);
 

@@ -1,5 +1,6 @@
 #include "platform/terminal_cursor.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "platform/console.h"
@@ -28,6 +29,7 @@ void appendNumber(int value, std::string& out) {
 }
 
 void appendStep(int n, char final, std::string& out) {
+  assert(n > 0);
   out += vt::CSI;
   if (n != 1) appendNumber(n, out);
   out += final;
@@ -102,7 +104,7 @@ void TerminalCursor::forget() {
   attributeKnown_ = false;
 }
 
-void TerminalCursor::placeAtHome() {
+void TerminalCursor::windowCleared() {
   x_ = 0;
   y_ = 0;
   positionKnown_ = true;
@@ -122,6 +124,8 @@ std::size_t TerminalCursor::moveCost(int x, int y) const {
 }
 
 void TerminalCursor::moveTo(int x, int y, std::string& out) {
+  assert(x >= 0 && y >= 0);
+  assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));
   if (positionKnown_ && !wrapPending_ && x == x_ && y == y_) return;
   const std::size_t cost = moveCost(x, y);
   if (!positionKnown_ || wrapPending_ || cost == absoluteCost(x, y)) {

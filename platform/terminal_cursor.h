@@ -20,7 +20,7 @@ class TerminalCursor {
   void forget();
   void forgetPosition() { positionKnown_ = false; }
   // The window has just been cleared: the cursor is at the top left.
-  void placeAtHome();
+  void windowCleared();
 
   void moveTo(int x, int y, std::string& out);
   // The bytes moveTo would append.

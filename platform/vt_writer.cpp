@@ -36,9 +36,9 @@ void VtWriter::clear() {
   // Erasing takes the background in force: make it the default one first.
   cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
   output_ += CLEAR.data();
-  cursor_.placeAtHome();
+  cursor_.windowCleared();
   cursor_.clearScrolled();
-  painter_.cleared();
+  painter_.windowCleared();
   restOfLineBlank_ = true;
   clearBeforeNextFrame_ = false;
   recentText_.clear();
@@ -50,9 +50,9 @@ void VtWriter::clearWindow() {
   frame_.start(window_.columns);
 }
 
-void VtWriter::setCursorVisible(bool visible) {
-  cursorVisible_ = visible;
-  output_ += visible ? SHOW_CURSOR.data() : HIDE_CURSOR.data();
+void VtWriter::setAnimating(bool animating) {
+  animating_ = animating;
+  output_ += animating ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
 }
 
 void VtWriter::beginFrame() {
@@ -66,7 +66,7 @@ void VtWriter::endFrame() {
   // After a resize, a resume or a scroll the window's rows are not where they were.
   if (clearBeforeNextFrame_ || cursor_.scrolled()) {
     clear();
-    if (!cursorVisible_) output_ += HIDE_CURSOR.data();  // whatever stopped the program showed it
+    if (animating_) output_ += HIDE_CURSOR.data();  // whatever stopped the program showed it
   }
 #ifdef ZOMBIE_CITY_FULL_REPAINT
   // For comparison only: every day as if the window could show anything.
@@ -89,13 +89,16 @@ void VtWriter::beforeKeyRead() {
   if (!inFrame_) eraseStaleRestOfLine();
 }
 
-void VtWriter::windowDisturbed(bool colorsReset) {
+void VtWriter::windowResized() {
   clearBeforeNextFrame_ = true;
-  if (colorsReset) {
-    cursor_.forget();
-  } else {
-    cursor_.forgetPosition();
-  }
+  cursor_.forgetPosition();
+  painter_.forget();
+}
+
+void VtWriter::resumed() {
+  // Someone else had the terminal meanwhile: its colours were reset, and it showed anything.
+  clearBeforeNextFrame_ = true;
+  cursor_.forget();
   painter_.forget();
 }
 
@@ -144,7 +147,7 @@ void VtWriter::showCurrentLinesAgain() {
     }
   }
   clear();
-  output_ += cursorVisible_ ? SHOW_CURSOR.data() : HIDE_CURSOR.data();
+  output_ += animating_ ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
   if (withFrame) {
     // The last day as it was, the text after it where it was.
     painter_.paint(frame_, cursor_, output_);

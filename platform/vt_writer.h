@@ -38,10 +38,10 @@ class VtWriter {
   }
   void moveCursor(int x, int y);
   void clearWindow();
-  // The cursor is hidden while the board animates; lines do not wrap then either, so that no
+  // While the board animates the cursor is hidden, and lines do not wrap either, so that no
   // frame can scroll the window, even one drawn for a size the window has just left.
-  void setCursorVisible(bool visible);
-  bool cursorVisible() const { return cursorVisible_; }
+  void setAnimating(bool animating);
+  bool animating() const { return animating_; }
   void beginFrame();
   void endFrame();
   bool inFrame() const { return inFrame_; }
@@ -50,7 +50,8 @@ class VtWriter {
 
   // The window changed size, or the program was resumed and the terminal was someone else's
   // meanwhile: the next frame clears the window and paints it whole.
-  void windowDisturbed(bool colorsReset);
+  void windowResized();
+  void resumed();
   // At a question after such a disturbance: clears the window and shows again the last frame
   // (where the window still holds it and what came after it) and the lines written since (a
   // census, the question and what was typed so far).
@@ -75,7 +76,7 @@ class VtWriter {
   FramePainter painter_;
   Frame frame_;
   bool inFrame_ = false;
-  bool cursorVisible_ = true;
+  bool animating_ = false;
   // The colours text outside a frame is written in: the program's last choice, or where the
   // last frame's text ended; whatever a frame or an erase left in force, it is put back
   // before the next character.

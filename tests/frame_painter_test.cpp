@@ -45,8 +45,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   cursor.setWindow(window.columns, window.rows);
   console::FramePainter painter;
   std::string out = "\x1b[H\x1b[2J";
-  cursor.placeAtHome();
-  painter.cleared();
+  cursor.windowCleared();
+  painter.windowCleared();
   terminal.feed(out);
   // What each row of the window must show: the last frame that wrote it.
   std::vector<std::vector<VtScreen::Cell>> expected(

@@ -152,7 +152,11 @@ bool takeWindowEvents() {
   sizeChangesSeen = sizeChanges;
   resumesSeen = resumes;
   writer.setWindow(queryWindow());
-  writer.windowDisturbed(resumed);
+  if (resumed) {
+    writer.resumed();
+  } else {
+    writer.windowResized();
+  }
   return true;
 }
 
@@ -211,7 +215,7 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() {
   coutBuffer.drain();
-  if (!writer.cursorVisible()) writer.setCursorVisible(true);
+  if (writer.animating()) writer.setAnimating(false);
   flushOutput();
   TerminalMode::leave();
   terminalHeld = false;
@@ -247,13 +251,13 @@ void clearWindow() {
 void hideCursor() {
   assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(false);
+  writer.setAnimating(true);
 }
 
 void showCursor() {
   assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(true);
+  writer.setAnimating(false);
 }
 
 void beginFrame() {

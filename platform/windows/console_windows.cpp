@@ -42,7 +42,7 @@ Restore restore;
 
 constexpr std::uint32_t CURSOR_DUE = 0x80000000u;
 
-void putCursorOff(COORD position) {
+void deferCursorMove(COORD position) {
   restore.pendingCursor = CURSOR_DUE | (static_cast<std::uint32_t>(position.Y) << 16) |
                           static_cast<std::uint16_t>(position.X);
 }
@@ -338,7 +338,7 @@ void setCursorPosition(Handle, int x, int y) {
     return;
   }
   flushOutput();
-  if (layer.isConsole) putCursorOff(atOrigin(x, y));
+  if (layer.isConsole) deferCursorMove(atOrigin(x, y));
 }
 
 void clearWindow() {
@@ -357,7 +357,7 @@ void clearWindow() {
       fillBlank(atOrigin(0, y), static_cast<DWORD>(columns), restore.attribute);
     }
   }
-  putCursorOff(layer.origin);
+  deferCursorMove(layer.origin);
 }
 
 void hideCursor() {
@@ -417,7 +417,7 @@ void presentFrame() {
   COORD cursor = atOrigin(layer.frame.cursorX(), layer.frame.cursorY());
   cursor.X = std::min<SHORT>(cursor.X, static_cast<SHORT>(info.dwSize.X - 1));
   cursor.Y = std::min<SHORT>(cursor.Y, static_cast<SHORT>(info.dwSize.Y - 1));
-  putCursorOff(cursor);
+  deferCursorMove(cursor);
   layer.wantedAttribute = layer.frame.attribute();
   layer.framedSize = info;
   layer.hasFramed = true;

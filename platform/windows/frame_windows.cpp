@@ -1,6 +1,7 @@
 #include "platform/windows/frame_windows.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/box_drawing.h"
 
@@ -31,6 +32,7 @@ std::vector<RowSpan> rowSpans(const Frame& frame, int windowRows, bool wholeWind
 }
 
 void composeCells(const Frame& frame, RowSpan span, int width, std::vector<CHAR_INFO>& cells) {
+  assert(width > 0 && span.count > 0 && span.first >= 0);
   CHAR_INFO blank;
   blank.Char.UnicodeChar = wideCharForByte(BLANK.byte);
   blank.Attributes = BLANK.attribute;
