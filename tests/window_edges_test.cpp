@@ -17,12 +17,6 @@ using std::chrono::milliseconds;
 
 const char CENSUS_TITLE[] = "*************** CENSUS for DAY ";
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // Starts the fast program in a window of that size and runs one run to the restart question.
 void runToTheRestartQuestion(PtySession& session) {
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
@@ -78,7 +72,7 @@ TEST(WindowEdgesTest, OnlyTheNextRunsFirstDayClearsAScrolledWindow) {
   session.send("y\r");
   const std::size_t tenDays = waitForFrames(session, mark, 10, milliseconds(5000));
   ASSERT_NE(tenDays, std::string::npos);
-  EXPECT_EQ(count(session.output().substr(mark, tenDays - mark), CLEARING), 1);
+  EXPECT_EQ(occurrences(session.output().substr(mark, tenDays - mark), CLEARING), 1);
   endWithCtrlC(session);
 }
 
@@ -94,10 +88,8 @@ TEST(WindowEdgesTest, ResizeAtTheRestartQuestionThenYesLeavesNoCensusOnRowZero) 
   session.send("y\r");
   const std::size_t dayOne = waitForFrames(session, resized, 1, milliseconds(5000));
   ASSERT_NE(dayOne, std::string::npos);
-  VtScreen screen(100, 50);
-  screen.feed(session.output().substr(0, resized));
-  screen.resize(100, 30);
-  screen.feed(session.output().substr(resized, dayOne - resized));
+  const VtScreen screen =
+      screenOf(session.output().substr(0, dayOne), 100, 50, {{resized, 100, 30}});
   EXPECT_TRUE(screen.isBlankRow(0)) << screen.row(0);
   EXPECT_EQ(screen.row(1), "*************** DAY 1 ***************");
   endWithCtrlC(session);

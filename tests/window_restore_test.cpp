@@ -58,11 +58,7 @@ TEST(WindowRestoreTest, ResizeAtTheRestartQuestionShowsTheWholeWindowAgain) {
   const std::size_t mark = session.output().size();
   session.resize(90, 50);
   ASSERT_TRUE(questionAndAnswerShown(session, mark));
-  VtScreen after(100, 50);
-  after.feed(session.output().substr(0, mark));
-  after.resize(90, 50);
-  after.feed(session.output().substr(mark));
-  expectSameWindow(before, after);
+  expectSameWindow(before, screenOf(session.output(), 100, 50, {{mark, 90, 50}}));
   endWithCtrlC(session);
 }
 
@@ -88,12 +84,8 @@ TEST(WindowRestoreTest, WindowShrunkToTwoRowsAndGrownBackShowsTheWholeCensus) {
   const std::size_t grown = session.output().size();
   session.resize(100, 50);
   ASSERT_TRUE(questionAndAnswerShown(session, grown));
-  VtScreen after(100, 50);
-  after.feed(session.output().substr(0, shrunk));
-  after.resize(100, 2);
-  after.feed(session.output().substr(shrunk, grown - shrunk));
-  after.resize(100, 50);
-  after.feed(session.output().substr(grown));
+  const VtScreen after =
+      screenOf(session.output(), 100, 50, {{shrunk, 100, 2}, {grown, 100, 50}});
   EXPECT_EQ(censusCount(after, "Human Count"), censusCount(before, "Human Count"));
   EXPECT_EQ(censusCount(after, "Zombie Count"), censusCount(before, "Zombie Count"));
   expectSameWindow(before, after);
