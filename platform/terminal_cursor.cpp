@@ -100,20 +100,19 @@ void TerminalCursor::setWindow(int columns, int rows) {
 }
 
 void TerminalCursor::forget() {
-  positionKnown_ = false;
-  attributeKnown_ = false;
+  x_ = UNKNOWN;
+  y_ = UNKNOWN;
+  attribute_ = UNKNOWN_ATTRIBUTE;
 }
 
 void TerminalCursor::windowCleared() {
   x_ = 0;
   y_ = 0;
-  positionKnown_ = true;
-  wrapPending_ = false;
   wrappedRowsAbove_ = 0;
 }
 
 std::size_t TerminalCursor::moveCost(int x, int y) const {
-  if (!positionKnown_ || wrapPending_) return absoluteCost(x, y);
+  if (!positionKnown() || wrapPending()) return absoluteCost(x, y);
   if (y == y_) return horizontalMove(x_, x).cost;
   std::size_t best = absoluteCost(x, y);
   const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
@@ -126,9 +125,9 @@ std::size_t TerminalCursor::moveCost(int x, int y) const {
 void TerminalCursor::moveTo(int x, int y, std::string& out) {
   assert(x >= 0 && y >= 0);
   assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));
-  if (positionKnown_ && !wrapPending_ && x == x_ && y == y_) return;
+  if (positionKnown() && !wrapPending() && x == x_ && y == y_) return;
   const std::size_t cost = moveCost(x, y);
-  if (!positionKnown_ || wrapPending_ || cost == absoluteCost(x, y)) {
+  if (!positionKnown() || wrapPending() || cost == absoluteCost(x, y)) {
     appendAbsolute(x, y, out);
   } else if (y == y_) {
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
@@ -138,15 +137,12 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
   }
   x_ = x;
   y_ = y;
-  positionKnown_ = true;
-  wrapPending_ = false;
   wrappedRowsAbove_ = 0;
 }
 
 void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
-  appendSgrChange(attribute_, attributeKnown_, attribute, out);
+  appendSgrChange(attribute_, attributeKnown(), attribute, out);
   attribute_ = attribute;
-  attributeKnown_ = true;
 }
 
 std::size_t TerminalCursor::putCost(unsigned char byte) {
@@ -155,7 +151,7 @@ std::size_t TerminalCursor::putCost(unsigned char byte) {
 }
 
 void TerminalCursor::nextRow() {
-  if (!positionKnown_) {
+  if (!positionKnown()) {
     // It may well have been the last row.
     if (rows_ > 0) scrolled_ = true;
     return;
@@ -166,7 +162,6 @@ void TerminalCursor::nextRow() {
     ++y_;
   }
   x_ = 0;
-  wrapPending_ = false;
 }
 
 void TerminalCursor::put(unsigned char byte, std::string& out) {
@@ -175,13 +170,14 @@ void TerminalCursor::put(unsigned char byte, std::string& out) {
   } else {
     out += static_cast<char>(byte);
   }
-  if (wrapPending_) {
+  if (wrapPending()) {
     nextRow();
     ++wrappedRowsAbove_;
   }
+  if (!positionKnown()) return;
+  // In the last column the cursor stays, with the wrap pending.
   if (columns_ > 0 && x_ >= columns_ - 1) {
-    x_ = columns_ - 1;
-    wrapPending_ = true;
+    x_ = columns_;
   } else {
     ++x_;
   }
@@ -196,19 +192,19 @@ void TerminalCursor::lineFeed(std::string& out) {
 }
 
 void TerminalCursor::backspace(std::string& out) {
-  if (positionKnown_ && wrapPending_) {
+  if (wrapPending()) {
     // Onto the last character written, wherever a terminal would put a plain backspace.
     const int wrapped = wrappedRowsAbove_;
-    moveTo(x_, y_, out);
+    moveTo(columns_ - 1, y_, out);
     wrappedRowsAbove_ = wrapped;
-  } else if (positionKnown_ && x_ == 0 && wrappedRowsAbove_ > 0) {
+  } else if (positionKnown() && x_ == 0 && wrappedRowsAbove_ > 0) {
     // Back over a wrap, to the last column of the row above.
     const int above = wrappedRowsAbove_ - 1;
     moveTo(columns_ - 1, y_ - 1, out);
     wrappedRowsAbove_ = above;
   } else {
     out += '\b';
-    if (x_ > 0) --x_;
+    if (x_ > 0) --x_;  // not when UNKNOWN
   }
 }
 

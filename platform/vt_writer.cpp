@@ -89,14 +89,7 @@ void VtWriter::beforeKeyRead() {
   if (!inFrame_) eraseStaleRestOfLine();
 }
 
-void VtWriter::windowResized() {
-  clearBeforeNextFrame_ = true;
-  cursor_.forgetPosition();
-  painter_.forget();
-}
-
-void VtWriter::resumed() {
-  // Someone else had the terminal meanwhile: its colours were reset, and it showed anything.
+void VtWriter::invalidate() {
   clearBeforeNextFrame_ = true;
   cursor_.forget();
   painter_.forget();
@@ -151,7 +144,7 @@ void VtWriter::showCurrentLinesAgain() {
   if (withFrame) {
     // The last day as it was, the text after it where it was.
     painter_.paint(frame_, cursor_, output_);
-    cursor_.moveTo(frame_.cursorX(), frame_.cursorY(), output_);
+    cursor_.moveTo(std::min(frame_.cursorX(), window_.columns - 1), frame_.cursorY(), output_);
   }
   writeText(recent.data() + start, recent.size() - start);
   recentText_ = recent;

@@ -48,10 +48,10 @@ class VtWriter {
   // A key is about to be read: what follows the cursor on its row is old text, so blank it.
   void beforeKeyRead();
 
-  // The window changed size, or the program was resumed and the terminal was someone else's
-  // meanwhile: the next frame clears the window and paints it whole.
-  void windowResized();
-  void resumed();
+  // What the terminal shows is no longer known: the window changed size, the program was
+  // resumed after someone else had the terminal (and reset its colours), or something else
+  // wrote to it. The next frame clears the window and paints it whole.
+  void invalidate();
   // At a question after such a disturbance: clears the window and shows again the last frame
   // (where the window still holds it and what came after it) and the lines written since (a
   // census, the question and what was typed so far).

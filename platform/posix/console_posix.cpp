@@ -147,16 +147,10 @@ bool takeWindowEvents() {
   const unsigned sizeChanges = TerminalMode::sizeChanges();
   const unsigned resumes = TerminalMode::resumes();
   if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;
-  // A resume comes after someone else had the terminal: its colours and cursor were reset.
-  const bool resumed = resumes != resumesSeen;
   sizeChangesSeen = sizeChanges;
   resumesSeen = resumes;
   writer.setWindow(queryWindow());
-  if (resumed) {
-    writer.resumed();
-  } else {
-    writer.windowResized();
-  }
+  writer.invalidate();
   return true;
 }
 
