@@ -20,44 +20,49 @@ void PopulationChart::record(int humans, int zombies) {
   highest_ = std::max({highest_, humans, zombies});
 }
 
-void PopulationChart::put(Row& row, int x, const std::string& text, std::uint16_t attribute) {
+namespace {
+
+constexpr std::uint16_t PLAIN = console::DEFAULT_ATTRIBUTE;
+
+}  // namespace
+
+void PopulationChart::put(int x, int y, const std::string& text, std::uint16_t attribute) const {
+  Cell* row = &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
   for (const char glyph : text) {
-    if (x >= 0 && x < static_cast<int>(row.size())) {
-      row[static_cast<std::size_t>(x)] = {glyph, attribute};
-    }
+    if (x >= 0 && x < pictureColumns_) row[x] = {glyph, attribute};
     ++x;
   }
 }
 
-void PopulationChart::writeRow(const Row& row, int left, int y) {
+void PopulationChart::writeRow(int y, int left, int top) const {
+  const Cell* row =
+      &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
+  auto blank = [](const Cell& cell) { return cell.glyph == ' ' && cell.attribute == PLAIN; };
+  int from = 0;
+  int end = pictureColumns_;
+  while (from < end && blank(row[from])) ++from;
+  while (end > from && blank(row[end - 1])) --end;
+  if (from == end) return;
+  // From the first cell that is not blank to the last, blanks between included: the cells go
+  // into the frame in order, and the colours change only where they do.
   const console::Handle output = console::standardOutput();
-  std::size_t end = row.size();
-  while (end > 0 && row[end - 1].glyph == ' ' &&
-         row[end - 1].attribute == console::DEFAULT_ATTRIBUTE) {
-    --end;
-  }
-  if (end == 0) return;
-  console::setCursorPosition(output, left, y);
-  std::string run;
-  std::uint16_t attribute = console::DEFAULT_ATTRIBUTE;
-  for (std::size_t x = 0; x < end; ++x) {
+  std::streambuf& out = *std::cout.rdbuf();
+  console::setCursorPosition(output, left + from, top + y);
+  std::uint16_t attribute = PLAIN;
+  for (int x = from; x < end;) {
     if (row[x].attribute != attribute) {
-      std::cout << run;
-      run.clear();
       attribute = row[x].attribute;
       console::setTextAttribute(output, attribute);
     }
-    run += row[x].glyph;
+    const int runStart = x;
+    while (x < end && row[x].attribute == attribute) ++x;
+    for (int i = runStart; i < x; ++i) out.sputc(row[i].glyph);
   }
-  std::cout << run;
-  if (attribute != console::DEFAULT_ATTRIBUTE) {
-    console::setTextAttribute(output, console::DEFAULT_ATTRIBUTE);
-  }
+  if (attribute != PLAIN) console::setTextAttribute(output, PLAIN);
 }
 
 void PopulationChart::draw(int left, int top, int columns, int rows) const {
   assert(columns >= MIN_COLUMNS && rows >= MIN_ROWS);
-  const std::uint16_t plain = console::DEFAULT_ATTRIBUTE;
   const int countTop = ChartScale::topFor(highest_);
   const std::string topLabel = std::to_string(countTop);
   // The count labels to the left of the axis, the points to its right.
@@ -67,53 +72,51 @@ void PopulationChart::draw(int left, int top, int columns, int rows) const {
   const int plotRows = rows - 3;  // below them the axis and the days; above them the legend
   const ChartScale scale(days(), plotColumns);
 
-  std::vector<Row> lines(static_cast<std::size_t>(rows), Row(columns, Cell{' ', plain}));
+  pictureColumns_ = columns;
+  picture_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                  Cell{' ', PLAIN});
   // The legend, and the highest count: spelt out where there is room.
-  Row& legend = lines[0];
   const std::string highest = std::to_string(highest_);
   const bool roomy = plotLeft + 30 + static_cast<int>(highest.size()) <= columns;
   const std::string humans = roomy ? " humans  " : " humans ";
-  put(legend, plotLeft, "H", Human::ATTRIBUTE);
-  put(legend, plotLeft + 1, humans, plain);
+  put(plotLeft, 0, "H", Human::ATTRIBUTE);
+  put(plotLeft + 1, 0, humans, PLAIN);
   const int zombiesAt = plotLeft + 1 + static_cast<int>(humans.size());
-  put(legend, zombiesAt, "Z", Zombie::ATTRIBUTE);
-  put(legend, zombiesAt + 1, (roomy ? " zombies  highest " : " zombies max ") + highest, plain);
+  put(zombiesAt, 0, "Z", Zombie::ATTRIBUTE);
+  put(zombiesAt + 1, 0, (roomy ? " zombies  highest " : " zombies max ") + highest, PLAIN);
 
-  put(lines[1], 0, topLabel, plain);
-  for (int y = 1; y <= plotRows; ++y) put(lines[static_cast<std::size_t>(y)], axis, "|", plain);
-  Row& zeroLine = lines[static_cast<std::size_t>(plotRows + 1)];
-  put(zeroLine, axis - 1, "0+", plain);
-  put(zeroLine, plotLeft, std::string(static_cast<std::size_t>(plotColumns), '-'), plain);
+  put(0, 1, topLabel, PLAIN);
+  for (int y = 1; y <= plotRows; ++y) put(axis, y, "|", PLAIN);
+  put(axis - 1, plotRows + 1, "0+", PLAIN);
+  put(plotLeft, plotRows + 1, std::string(static_cast<std::size_t>(plotColumns), '-'), PLAIN);
 
   for (int column = 0; column < scale.columnsUsed(); ++column) {
     const Counts& counts = days_[static_cast<std::size_t>(scale.lastDayOf(column) - 1)];
     const int x = plotLeft + column;
     // A zombie point drawn over a human one on the same row: zombies are the fewer.
-    put(lines[static_cast<std::size_t>(1 + ChartScale::rowOf(counts.humans, countTop, plotRows))],
-        x, "H", Human::ATTRIBUTE);
-    put(lines[static_cast<std::size_t>(1 + ChartScale::rowOf(counts.zombies, countTop, plotRows))],
-        x, "Z", Zombie::ATTRIBUTE);
+    put(x, 1 + ChartScale::rowOf(counts.humans, countTop, plotRows), "H", Human::ATTRIBUTE);
+    put(x, 1 + ChartScale::rowOf(counts.zombies, countTop, plotRows), "Z", Zombie::ATTRIBUTE);
   }
 
   // The days: the first under the axis's start, the last under the last point, and how many
   // days a column covers between them where that fits.
   if (days() > 0) {
-    Row& range = lines[static_cast<std::size_t>(rows - 1)];
+    const int range = rows - 1;
     const std::string first = "day 1";
-    put(range, plotLeft, first, plain);
+    put(plotLeft, range, first, PLAIN);
     const int firstEnd = plotLeft + static_cast<int>(first.size());
     int lastAt = firstEnd;
     if (days() > 1) {
       const std::string last = "day " + std::to_string(days());
       lastAt = std::max(plotLeft + scale.columnsUsed() - static_cast<int>(last.size()),
                         firstEnd + 1);
-      put(range, lastAt, last, plain);
+      put(lastAt, range, last, PLAIN);
     }
     const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
     if (scale.daysPerColumn() > 1 &&
         firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt) {
-      put(range, firstEnd + 2, perColumn, plain);
+      put(firstEnd + 2, range, perColumn, PLAIN);
     }
   }
-  for (int y = 0; y < rows; ++y) writeRow(lines[static_cast<std::size_t>(y)], left, top + y);
+  for (int y = 0; y < rows; ++y) writeRow(y, left, top);
 }

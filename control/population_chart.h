@@ -35,10 +35,15 @@ class PopulationChart {
     char glyph;
     std::uint16_t attribute;
   };
-  using Row = std::vector<Cell>;
-  static void put(Row& row, int x, const std::string& text, std::uint16_t attribute);
-  static void writeRow(const Row& row, int left, int y);
+  // Puts text into the picture from (x, y), cut at its right edge.
+  void put(int x, int y, const std::string& text, std::uint16_t attribute) const;
+  // Writes the cells of row y that are not blank, moving over the blank ones.
+  void writeRow(int y, int left, int top) const;
 
   std::vector<Counts> days_;
   int highest_ = 0;
+  // The picture being drawn, row after row; kept from one drawing to the next, so that a day
+  // allocates nothing.
+  mutable std::vector<Cell> picture_;
+  mutable int pictureColumns_ = 0;
 };

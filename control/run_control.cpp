@@ -81,7 +81,7 @@ RunControl::Answer RunControl::ask(const char* question) {
 }
 
 int RunControl::waitForKey(std::uint64_t tick) {
-  if (!keys_) {
+  if (!keys_ || keysEnded_) {
     clock_.sleepUntil(tick);
     return console::NO_KEY;
   }
@@ -93,52 +93,55 @@ void RunControl::run() {
   runKeys_.startRun();
   chart_.clear();
   runStarts_ = true;
-  bool dayShown = false;
-  bool keysEnded = false;
+  dayShown_ = false;
   for (;;) {
-    // The pause, counted from the end of the day before, and the keys pressed during it.
-    std::uint64_t pauseStart = clock_.now();
-    bool quit = false;
-    for (;;) {
-      // While paused, the wait is for a key alone; a day passes only on "." or Space.
-      constexpr std::uint64_t PAUSED_WAIT_MS = 60000;
-      const std::uint64_t tick = runKeys_.paused()
-                                     ? clock_.now() + PAUSED_WAIT_MS
-                                     : pauseStart + static_cast<std::uint64_t>(runKeys_.pauseMs());
-      const int key = keysEnded ? (clock_.sleepUntil(tick), console::NO_KEY) : waitForKey(tick);
-      if (key == console::NO_KEY) {
-        if (runKeys_.paused()) continue;
-        break;
-      }
-      if (key == console::END_OF_INPUT) {
-        // No key will come to resume it.
-        keysEnded = true;
-        if (runKeys_.paused()) runKeys_.press(' ');
-        continue;
-      }
-      if (key == console::WINDOW_CHANGED) {
-        if (dayShown) drawDay(Day::Same);
-        continue;
-      }
-      if (key == console::KEY_EXTENDED_PREFIX) {
-        waitForKey(tick);  // the arrow's second key: no more a key of the run than the first
-        continue;
-      }
-      const bool wasPaused = runKeys_.paused();
-      const RunKeys::Action action = runKeys_.press(key);
-      if (action == RunKeys::Action::Quit) quit = true;
-      if (action == RunKeys::Action::Quit || action == RunKeys::Action::OneDay) break;
-      if (action == RunKeys::Action::Redraw) {
-        // A resumed run waits a whole pause for its next day.
-        if (wasPaused && !runKeys_.paused()) pauseStart = clock_.now();
-        if (dayShown) drawDay(Day::Same);
-      }
-    }
+    const bool quit = !waitOutThePause();
     if (quit || isOver(city_)) break;
     drawDay(Day::Next);
-    dayShown = true;
+    dayShown_ = true;
   }
   console::showCursor();
+}
+
+bool RunControl::waitOutThePause() {
+  // Counted from the end of the day before; a resumed run waits a whole pause from then.
+  std::uint64_t pauseStart = clock_.now();
+  for (;;) {
+    // While paused, the wait is for a key alone; a day passes only on "." or Space.
+    constexpr std::uint64_t PAUSED_WAIT_MS = 60000;
+    const std::uint64_t tick = runKeys_.paused()
+                                   ? clock_.now() + PAUSED_WAIT_MS
+                                   : pauseStart + static_cast<std::uint64_t>(runKeys_.pauseMs());
+    const int key = waitForKey(tick);
+    if (key == console::NO_KEY) {
+      if (runKeys_.paused()) continue;
+      return true;
+    }
+    if (key == console::END_OF_INPUT) {
+      // No key will come to resume it.
+      keysEnded_ = true;
+      if (runKeys_.paused()) runKeys_.press(' ');
+      continue;
+    }
+    if (key == console::WINDOW_CHANGED) {
+      if (dayShown_) drawDay(Day::Same);
+      continue;
+    }
+    if (key == console::KEY_EXTENDED_PREFIX) {
+      waitForKey(tick);  // the arrow's second key: no more a key of the run than the first
+      continue;
+    }
+    const bool wasPaused = runKeys_.paused();
+    switch (runKeys_.press(key)) {
+      case RunKeys::Action::Quit: return false;
+      case RunKeys::Action::OneDay: return true;
+      case RunKeys::Action::Redraw:
+        if (wasPaused && !runKeys_.paused()) pauseStart = clock_.now();
+        if (dayShown_) drawDay(Day::Same);
+        break;
+      case RunKeys::Action::None: break;
+    }
+  }
 }
 
 void RunControl::drawDay(Day day) {

@@ -77,6 +77,9 @@ class RunControl {
   // of the window.
   void drawDay(Day day);
   void drawBoard(Board board, console::WindowSize window);
+  // Waits for the next day, taking the keys pressed meanwhile: false when the user ends the
+  // run.
+  bool waitOutThePause();
   int waitForKey(std::uint64_t tick);
 
   City& city_;
@@ -88,4 +91,6 @@ class RunControl {
   std::optional<std::uint64_t> seed_;
   // No day of this run is on screen yet: the first one clears what the last run left below.
   bool runStarts_ = true;
+  bool dayShown_ = false;
+  bool keysEnded_ = false;  // input has ended: no key will come
 };

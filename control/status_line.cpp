@@ -1,7 +1,7 @@
 #include "control/status_line.h"
 
 #include <cassert>
-#include <vector>
+#include <initializer_list>
 
 namespace {
 
@@ -9,12 +9,13 @@ const char SEPARATOR[] = "  ";
 const char FULL_KEYS[] = "keys: Space pause, . one day, + faster, - slower, q quit";
 const char SHORT_KEYS[] = "Space . + - q";
 
-std::string join(const std::vector<std::string>& parts) {
+// The parts that are not empty, two blanks apart.
+std::string join(std::initializer_list<const std::string*> parts) {
   std::string line;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
+  for (const std::string* part : parts) {
+    if (part->empty()) continue;
     if (!line.empty()) line += SEPARATOR;
-    line += part;
+    line += *part;
   }
   return line;
 }
@@ -26,18 +27,23 @@ std::string StatusLine::compose(const State& state, int columns) {
   const std::string counts =
       "Humans " + std::to_string(state.humans) + "  Zombies " + std::to_string(state.zombies);
   const std::string paused = state.paused ? "paused" : "";
-  std::string pace = std::to_string(state.pauseMs) + " ms a day";
-  std::string seed = state.seed ? "seed " + std::to_string(*state.seed) : "";
-  // From the most to the least to give up: every form that is still too wide loses more.
-  const std::vector<std::vector<std::string>> forms = {
-      {counts, pace, paused, seed, FULL_KEYS}, {counts, pace, paused, seed, SHORT_KEYS},
-      {counts, pace, paused, seed},            {counts, pace, paused},
-      {counts, paused},
+  const std::string pace = std::to_string(state.pauseMs) + " ms a day";
+  const std::string seed = state.seed ? "seed " + std::to_string(*state.seed) : "";
+  const std::string fullKeys = FULL_KEYS;
+  const std::string shortKeys = SHORT_KEYS;
+  auto fits = [columns](const std::string& line) {
+    return columns == 0 || static_cast<int>(line.size()) <= columns;
   };
-  std::string line;
-  for (const auto& form : forms) {
+  // From the most to the least to give up: every form that is still too wide loses more.
+  std::string line = join({&counts, &pace, &paused, &seed, &fullKeys});
+  if (fits(line)) return line;
+  for (auto form : {std::initializer_list<const std::string*>{&counts, &pace, &paused, &seed,
+                                                                &shortKeys},
+                    std::initializer_list<const std::string*>{&counts, &pace, &paused, &seed},
+                    std::initializer_list<const std::string*>{&counts, &pace, &paused},
+                    std::initializer_list<const std::string*>{&counts, &paused}}) {
     line = join(form);
-    if (columns == 0 || static_cast<int>(line.size()) <= columns) return line;
+    if (fits(line)) return line;
   }
   // Narrower still: the counts, cut at the window's edge.
   line.resize(static_cast<std::size_t>(columns));
