@@ -128,7 +128,9 @@ TEST(RunKeysTest, PlusAndMinusHalveAndDoubleThePauseWithinBounds) {
 }
 
 // A clock that moves only when it is read or slept on, and keys pressed in a given order, one
-// for each wait (NO_KEY: the wait lasts to its tick).
+// for each wait, each KEY_DELAY_MS into it (NO_KEY: the wait lasts to its tick).
+constexpr std::uint64_t KEY_DELAY_MS = 30;
+
 struct ScriptedRun {
   std::uint64_t now = 1000;
   std::vector<std::uint64_t> deadlines;  // of the waits that lasted to their tick
@@ -141,6 +143,7 @@ struct ScriptedRun {
     return [this](std::uint64_t tick) {
       const int key = keys.empty() ? console::NO_KEY : keys.front();
       if (!keys.empty()) keys.pop_front();
+      if (key != console::NO_KEY) now = std::min(now + KEY_DELAY_MS, std::max(now, tick));
       if (key == console::NO_KEY) {
         waitsFrom.push_back(now);
         deadlines.push_back(tick);
@@ -203,10 +206,14 @@ TEST(RunKeysTest, PaceKeysChangeTheWaitForTheNextDay) {
   const std::uint64_t usual = FRAME_DELAY_MS;
   const std::uint64_t slower = std::max<std::uint64_t>(2 * usual, RunKeys::SHORTEST_PAUSE_MS);
   EXPECT_EQ(script.deadlines[0] - script.waitsFrom[0], usual);
-  // Counted from the same start of the pause, a key or not.
-  EXPECT_LE(script.deadlines[1] - script.waitsFrom[1], slower);
-  EXPECT_GT(script.deadlines[1] - script.waitsFrom[1], slower - 5);
-  EXPECT_LE(script.deadlines[2] - script.waitsFrom[2], std::max<std::uint64_t>(slower / 4, 10));
+  // Counted from the same start of the pause, a key or not: the key came KEY_DELAY_MS into it.
+  EXPECT_LE(script.deadlines[1] - script.waitsFrom[1], slower - KEY_DELAY_MS);
+  EXPECT_GT(script.deadlines[1] - script.waitsFrom[1], slower - KEY_DELAY_MS - 5);
+  // Twice faster: a quarter of that, already over when the second key came.
+  const std::uint64_t quarter = std::max<std::uint64_t>(slower / 4, RunKeys::SHORTEST_PAUSE_MS);
+  ASSERT_LT(quarter, 2 * KEY_DELAY_MS);
+  EXPECT_GE(script.waitsFrom[2] - script.deadlines[2], 2 * KEY_DELAY_MS - quarter);
+  EXPECT_LE(script.waitsFrom[2] - script.deadlines[2], 2 * KEY_DELAY_MS - quarter + 5);
 }
 
 }  // namespace
