@@ -57,6 +57,15 @@ struct Watching {
       session.waitFor(FRAME_ENDS, milliseconds(20), session.output().size());
     }
   }
+  // Waits for the next `frames` frames; the median gap between them.
+  double medianGapOfNext(int frames) {
+    const std::size_t from = frameEnds.size();
+    if (waitForFrames(session, session.output().size(), frames, milliseconds(5000)) ==
+        std::string::npos) {
+      return -1;
+    }
+    return medianGapMs(from);
+  }
   // The median gap between the frames that end from index `from` on.
   double medianGapMs(std::size_t from) const {
     std::vector<double> gaps;
@@ -123,27 +132,20 @@ TEST(WatchingTest, QEndsTheRunWithTheCensusOfTheDayReached) {
 TEST(WatchingTest, PlusAndMinusChangeThePaceBetweenDays) {
   Watching run;
   ASSERT_TRUE(run.start(3));
-  std::size_t from = run.frameEnds.size();
-  ASSERT_NE(waitForFrames(run.session, run.session.output().size(), 10, milliseconds(5000)),
-            std::string::npos);
-  const double usual = run.medianGapMs(from);
+  const double usual = run.medianGapOfNext(10);
 
   // Twice slower: 80 ms a day.
   ASSERT_TRUE(run.press("-", "40 ms a day"));
   ASSERT_TRUE(run.press("-", "80 ms a day"));
-  from = run.frameEnds.size();
-  ASSERT_NE(waitForFrames(run.session, run.session.output().size(), 8, milliseconds(5000)),
-            std::string::npos);
-  const double slower = run.medianGapMs(from);
+  const double slower = run.medianGapOfNext(8);
 
   // Three times faster: at the bound, 10 ms a day.
   ASSERT_TRUE(run.press("+", "40 ms a day"));
   ASSERT_TRUE(run.press("+", "20 ms a day"));
   ASSERT_TRUE(run.press("+", "10 ms a day"));
-  from = run.frameEnds.size();
-  ASSERT_NE(waitForFrames(run.session, run.session.output().size(), 20, milliseconds(5000)),
-            std::string::npos);
-  const double faster = run.medianGapMs(from);
+  const double faster = run.medianGapOfNext(20);
+  ASSERT_GT(usual, 0);
+  ASSERT_GT(faster, 0);
 
   EXPECT_GT(slower, 2 * usual) << usual << " ms, then " << slower << " ms";
   EXPECT_LT(faster, slower / 3) << slower << " ms, then " << faster << " ms";
