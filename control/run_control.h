@@ -57,7 +57,8 @@ class RunControl {
   static bool isOver(const City& city);
   // The largest form that fits the window without ever scrolling it (a window of unknown size
   // takes the ruled board), and what each form needs: the ruled board room for the census and
-  // the questions below it too, the compact one for itself and the line the cursor rests on.
+  // the questions below it too (the status line stands where the census will), the compact one
+  // for itself and the status line, where the cursor rests.
   static Board boardFor(console::WindowSize window);
   static Size needs(Board board);
   static std::string sizeNotice(int day, console::WindowSize window);
