@@ -116,11 +116,24 @@ int VtWriter::rowsBelowLastFrame() const {
 
 bool VtWriter::lastFrameFits() const {
   if (frame_.rowCount() == 0 || !window_.isKnown()) return false;
+  return frame_.cursorY() + rowsBelowLastFrame() <= window_.rows;
+}
+
+Frame VtWriter::lastFrameCutToWindow() const {
+  // Written again into a frame of the window's width, which drops what lies past its edge.
+  Frame cut(window_.columns);
   for (int y = 0; y < frame_.rowCount(); ++y) {
-    if (static_cast<int>(frame_.cells(y).size()) > window_.columns) return false;
+    if (!frame_.isWritten(y)) continue;
+    cut.moveTo(0, y);
+    cut.write("", 0);
+    for (const Cell& cell : frame_.cells(y)) {
+      cut.setAttribute(cell.attribute);
+      const auto byte = static_cast<char>(cell.byte);
+      cut.write(&byte, 1);
+    }
   }
-  return frame_.cursorX() <= window_.columns &&
-         frame_.cursorY() + rowsBelowLastFrame() <= window_.rows;
+  cut.moveTo(std::min(frame_.cursorX(), window_.columns - 1), frame_.cursorY());
+  return cut;
 }
 
 void VtWriter::showCurrentLinesAgain() {
@@ -143,8 +156,12 @@ void VtWriter::showCurrentLinesAgain() {
   output_ += animating_ ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
   if (withFrame) {
     // The last day as it was, the text after it where it was.
-    painter_.paint(frame_, cursor_, output_);
-    cursor_.moveTo(std::min(frame_.cursorX(), window_.columns - 1), frame_.cursorY(), output_);
+    const Frame cut = lastFrameCutToWindow();
+    painter_.paint(cut, cursor_, output_);
+    cursor_.moveTo(cut.cursorX(), cut.cursorY(), output_);
+    // The row the text goes on holds the frame's cells: a line end blanks what the text
+    // does not cover (the status line the census takes the place of).
+    restOfLineBlank_ = false;
   }
   writeText(recent.data() + start, recent.size() - start);
   recentText_ = recent;

@@ -68,8 +68,10 @@ class VtWriter {
   void rememberText(const char* text, std::size_t length);
   // The rows the text since the last frame takes from the row that frame's text ended on.
   int rowsBelowLastFrame() const;
-  // The last frame and the text after it fit in the window as it is now.
+  // The last frame's rows and the text after it fit in the window's rows as it is now.
   bool lastFrameFits() const;
+  // The last frame as the window can show it: each row cut at the window's edge.
+  Frame lastFrameCutToWindow() const;
 
   WindowSize window_;
   TerminalCursor cursor_;

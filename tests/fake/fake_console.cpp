@@ -53,6 +53,11 @@ std::uint64_t tickCount() { return fake_console::now; }
 void sleepUntil(std::uint64_t tick) {
   if (tick > fake_console::now) fake_console::now = tick;
 }
+int waitForKeyUntil(std::uint64_t tick) {
+  sleepUntil(tick);
+  return NO_KEY;
+}
+// The tests give the input reader keys of their own.
 int readKey() { return END_OF_INPUT; }
 
 }  // namespace console
