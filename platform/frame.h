@@ -11,20 +11,9 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/window_model.h"
 
 namespace console {
-
-// One character cell: the byte as written and the attribute it was written in.
-struct Cell {
-  unsigned char byte = ' ';
-  std::uint16_t attribute = DEFAULT_ATTRIBUTE;
-  bool operator==(const Cell& other) const {
-    return byte == other.byte && attribute == other.attribute;
-  }
-  bool operator!=(const Cell& other) const { return !(*this == other); }
-};
-// What a row holds past its written cells, and what a cleared window shows.
-inline constexpr Cell BLANK{};
 
 class Frame {
  public:

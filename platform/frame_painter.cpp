@@ -1,88 +1,178 @@
 #include "platform/frame_painter.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace console {
+namespace {
 
-void FramePainter::forget() {
-  known_.assign(known_.size(), Known::Nothing);
-  knownBeyond_ = Known::Nothing;
-}
+// A cell no model holds: a row of them is written in full.
+constexpr Cell UNKNOWN_CELL{0, 0xFFFF};
+// Cells written through, instead of moving over them, when that costs no more.
+constexpr int MAX_CELLS_THROUGH = 4;
+
+}  // namespace
 
 void FramePainter::windowCleared() {
-  known_.assign(known_.size(), Known::Blank);
-  knownBeyond_ = Known::Blank;
+  known_ = true;
+  for (std::vector<Cell>& row : shown_) row.clear();
 }
 
-FramePainter::Known FramePainter::knownAbout(int y) const {
-  return static_cast<std::size_t>(y) < known_.size() ? known_[y] : knownBeyond_;
+void FramePainter::rowsMovedUp(int rows) {
+  assert(rows > 0);
+  const auto moved = std::min(shown_.size(), static_cast<std::size_t>(rows));
+  shown_.erase(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(moved));
+  shown_.resize(shown_.size() + moved);
 }
 
-void FramePainter::collectChanges(const Frame& frame, int rows) {
+void FramePainter::forgetCells(int columns) {
+  for (std::vector<Cell>& row : shown_) {
+    row.assign(std::max(static_cast<std::size_t>(columns), row.size() + 1), UNKNOWN_CELL);
+  }
+}
+
+void FramePainter::collectChanges(const WindowModel& model) {
   changes_.clear();
-  const int columns = frame.columns();
-  for (int y = 0; y < frame.rowCount(); ++y) {
-    if (!frame.isWritten(y)) continue;
-    if (rows > 0 && y >= rows) break;  // never below the window: that would scroll it
-    const std::vector<Cell>& cells = frame.cells(y);
-    const int length = static_cast<int>(cells.size());
-    const Known known = knownAbout(y);
-    const std::vector<Cell>* shown =
-        known == Known::Cells ? &shown_[static_cast<std::size_t>(y)] : nullptr;
-    for (int x = 0; x < length; ++x) {
-      const Cell before = shown != nullptr && x < static_cast<int>(shown->size())
-                              ? (*shown)[static_cast<std::size_t>(x)]
-                              : BLANK;
-      if (known == Known::Nothing || cells[static_cast<std::size_t>(x)] != before) {
-        changes_.push_back({x, y, cells[static_cast<std::size_t>(x)], false});
+  const int columns = model.columns();
+  const auto rows = static_cast<std::size_t>(model.rowCount());
+  shown_.resize(rows);
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::vector<Cell>& cells = model.row(static_cast<int>(y));
+    std::vector<Cell>& shown = shown_[y];
+    std::size_t written = cells.size();
+    if (columns > 0) written = std::min(written, static_cast<std::size_t>(columns));
+    std::size_t end = written;
+    while (end > 0 && cells[end - 1] == BLANK) --end;
+    // Text reaches the terminal as it was written, with the blanks it ends in; a day's rows
+    // end at their last glyph.
+    const std::size_t limit = order_ == Order::AlongRows ? written : end;
+    const std::size_t firstChange = changes_.size();
+    for (std::size_t x = 0; x < limit; ++x) {
+      const Cell before = x < shown.size() ? shown[x] : BLANK;
+      if (cells[x] != before) {
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
       }
     }
-    const bool rowFillsWindow = columns > 0 && length >= columns;
-    bool staleAfterEnd = known == Known::Nothing;
-    if (shown != nullptr) {
-      const auto end = static_cast<std::ptrdiff_t>(std::min<std::size_t>(length, shown->size()));
-      staleAfterEnd = std::any_of(shown->begin() + end, shown->end(),
-                                  [](const Cell& cell) { return cell != BLANK; });
+    if (order_ == Order::AlongRows && changes_.size() > firstChange) {
+      for (auto x = static_cast<std::size_t>(changes_.back().x) + 1; x < written; ++x) {
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
+      }
     }
-    if (staleAfterEnd && !rowFillsWindow) changes_.push_back({length, y, BLANK, true});
-
-    if (static_cast<std::size_t>(y) >= shown_.size()) {
-      shown_.resize(static_cast<std::size_t>(y) + 1);
-      known_.resize(static_cast<std::size_t>(y) + 1, knownBeyond_);
+    const bool rowFillsWindow = columns > 0 && limit >= static_cast<std::size_t>(columns);
+    if (!rowFillsWindow && shown.size() > limit &&
+        std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(limit), shown.end(),
+                    [](const Cell& cell) { return cell != BLANK; })) {
+      changes_.push_back({static_cast<int>(limit), static_cast<int>(y), BLANK, true});
     }
-    shown_[static_cast<std::size_t>(y)] = cells;
-    known_[static_cast<std::size_t>(y)] = Known::Cells;
+    shown.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end));
   }
 }
 
-void FramePainter::paint(const Frame& frame, TerminalCursor& cursor, std::string& out) {
-  collectChanges(frame, cursor.rows());
-  if (changes_.empty()) return;
+bool FramePainter::throughCells(const WindowModel& model, int from, int to, int y,
+                                const TerminalCursor& cursor) {
+  if (!cursor.attributeKnown()) return false;
+  for (int at = from; at < to; ++at) {
+    if (model.at(at, y).attribute != cursor.attribute()) return false;
+  }
+  return true;
+}
 
-  // All the cells of one colour, then the next: a day changes about a hundred cells scattered
-  // over the board, so colour changes cost more than the moves they would save. The colour in
-  // force first, then the others in the order they first appear.
-  auto colourOf = [](const Change& change) {
-    return change.eraseRest ? DEFAULT_ATTRIBUTE : change.cell.attribute;
-  };
-  colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
-  for (const Change& change : changes_) {
-    if (std::find(colours_.begin(), colours_.end(), colourOf(change)) == colours_.end()) {
-      colours_.push_back(colourOf(change));
+void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor& cursor,
+                          std::string& out) {
+  // A day's cells only by moves: a line end could scroll a window that has just shrunk.
+  if (order_ == Order::ByColour && rowsKnown_) {
+    cursor.moveTo(x, y, out);
+    return;
+  }
+  if (cursor.positionKnown() && !cursor.wrapPending() && cursor.y() == y && cursor.x() < x &&
+      x - cursor.x() <= MAX_CELLS_THROUGH && cursor.attributeKnown()) {
+    // The cells between, as they are, when they cost no more than a move over them: they
+    // keep their own colours, so only where the colours in force are theirs.
+    std::size_t cost = 0;
+    for (int at = cursor.x(); at < x; ++at) cost += TerminalCursor::putCost(model.at(at, y).byte);
+    if (throughCells(model, cursor.x(), x, y, cursor) && cost <= cursor.moveCost(x, y)) {
+      for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).byte, out);
+      return;
     }
   }
-  for (const std::uint16_t colour : colours_) {
+  // From a pending wrap, text goes on at the start of the next row by itself.
+  if (cursor.positionKnown() && cursor.wrapPending() && model.autowrap() &&
+      y == cursor.y() + 1 && x <= MAX_CELLS_THROUGH &&
+      (!rowsKnown_ || model.rows() == 0 || y < model.rows()) && throughCells(model, 0, x, y, cursor)) {
+    // (With x == 0 the cell written next wraps.)
+    for (int at = 0; at < x; ++at) cursor.put(model.at(at, y).byte, out);
+    return;
+  }
+  if (!rowsKnown_) {
+    while (cursor.y() < y) cursor.lineFeed(out);
+    if (cursor.y() > y) cursor.moveUp(cursor.y() - y, out);
+    if (cursor.x() != x) cursor.moveAlongRow(x, out);
+    return;
+  }
+  // A line end is the shortest way to the start of the next row, where it cannot scroll.
+  if (cursor.positionKnown() && x == 0 && y == cursor.y() + 1 &&
+      (model.rows() == 0 || y < model.rows())) {
+    cursor.lineFeed(out);
+    return;
+  }
+  cursor.moveTo(x, y, out);
+}
+
+void FramePainter::apply(const Change& change, TerminalCursor& cursor, std::string& out) {
+  if (change.eraseRest) {
+    cursor.eraseToEndOfLine(out);
+  } else {
+    cursor.setAttribute(change.cell.attribute, out);
+    cursor.put(change.cell.byte, out);
+  }
+}
+
+void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
+                         TerminalCursor& cursor, std::string& out) {
+  assert(known_);
+  rowsKnown_ = rowsKnown;
+  order_ = order;
+  collectChanges(model);
+  if (order == Order::AlongRows) {
     for (const Change& change : changes_) {
-      if (colourOf(change) != colour) continue;
-      cursor.moveTo(change.x, change.y, out);
-      if (change.eraseRest) {
-        cursor.eraseToEndOfLine(out);
-      } else {
-        cursor.setAttribute(colour, out);
-        cursor.put(change.cell.byte, out);
+      moveTo(model, change.x, change.y, cursor, out);
+      apply(change, cursor, out);
+    }
+  } else {
+    // The colour in force first, then the others in the order they first appear.
+    auto colourOf = [](const Change& change) {
+      return change.eraseRest ? DEFAULT_ATTRIBUTE : change.cell.attribute;
+    };
+    colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
+    for (const Change& change : changes_) {
+      if (std::find(colours_.begin(), colours_.end(), colourOf(change)) == colours_.end()) {
+        colours_.push_back(colourOf(change));
+      }
+    }
+    for (const std::uint16_t colour : colours_) {
+      for (const Change& change : changes_) {
+        if (colourOf(change) != colour) continue;
+        moveTo(model, change.x, change.y, cursor, out);
+        apply(change, cursor, out);
       }
     }
   }
+  // The cursor where the model's is. A pending wrap is one only the last column's character
+  // can leave: it is written again, last.
+  const int columns = model.columns();
+  int x = model.cursorX();
+  int y = model.cursorY();
+  if (model.rows() > 0) y = std::min(y, model.rows() - 1);
+  if (model.wrapPending()) {
+    if (cursor.wrapPending() && cursor.y() == y) return;
+    moveTo(model, columns - 1, y, cursor, out);
+    const Cell last = model.at(columns - 1, y);
+    cursor.setAttribute(last.attribute, out);
+    cursor.put(last.byte, out);
+    return;
+  }
+  if (columns > 0) x = std::min(x, columns - 1);
+  moveTo(model, x, y, cursor, out);
 }
 
 }  // namespace console

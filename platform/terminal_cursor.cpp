@@ -108,7 +108,6 @@ void TerminalCursor::forget() {
 void TerminalCursor::windowCleared() {
   x_ = 0;
   y_ = 0;
-  wrappedRowsAbove_ = 0;
 }
 
 std::size_t TerminalCursor::moveCost(int x, int y) const {
@@ -137,7 +136,23 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
   }
   x_ = x;
   y_ = y;
-  wrappedRowsAbove_ = 0;
+}
+
+void TerminalCursor::moveAlongRow(int x, std::string& out) {
+  assert(positionKnown() && x >= 0);
+  if (wrapPending()) {
+    out += '\r';
+    x_ = 0;
+  }
+  appendHorizontal(horizontalMove(x_, x), x_, x, out);
+  x_ = x;
+}
+
+void TerminalCursor::moveUp(int rows, std::string& out) {
+  assert(positionKnown() && rows > 0);
+  appendStep(rows, vt::CURSOR_UP, out);
+  y_ = y_ > rows ? y_ - rows : 0;
+  if (wrapPending()) x_ = columns_ - 1;
 }
 
 void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
@@ -150,31 +165,17 @@ std::size_t TerminalCursor::putCost(unsigned char byte) {
   return utf8 != nullptr ? std::strlen(utf8) : 1;
 }
 
-void TerminalCursor::nextRow() {
-  if (!positionKnown()) {
-    // It may well have been the last row.
-    if (rows_ > 0) scrolled_ = true;
-    return;
-  }
-  if (rows_ > 0 && y_ >= rows_ - 1) {
-    scrolled_ = true;
-  } else {
-    ++y_;
-  }
-  x_ = 0;
-}
-
 void TerminalCursor::put(unsigned char byte, std::string& out) {
   if (const char* utf8 = utf8ForBoxByte(byte)) {
     out += utf8;
   } else {
     out += static_cast<char>(byte);
   }
-  if (wrapPending()) {
-    nextRow();
-    ++wrappedRowsAbove_;
-  }
   if (!positionKnown()) return;
+  if (wrapPending()) {
+    if (rows_ == 0 || y_ < rows_ - 1) ++y_;
+    x_ = 0;
+  }
   // In the last column the cursor stays, with the wrap pending.
   if (columns_ > 0 && x_ >= columns_ - 1) {
     x_ = columns_;
@@ -187,25 +188,14 @@ void TerminalCursor::lineFeed(std::string& out) {
   // The terminal's output processing (ONLCR, on unless a user turns it off) makes it CR LF, as
   // for every line the program writes.
   out += '\n';
-  nextRow();
-  wrappedRowsAbove_ = 0;
+  if (!positionKnown()) return;
+  if (rows_ == 0 || y_ < rows_ - 1) ++y_;
+  x_ = 0;
 }
 
-void TerminalCursor::backspace(std::string& out) {
-  if (wrapPending()) {
-    // Onto the last character written, wherever a terminal would put a plain backspace.
-    const int wrapped = wrappedRowsAbove_;
-    moveTo(columns_ - 1, y_, out);
-    wrappedRowsAbove_ = wrapped;
-  } else if (positionKnown() && x_ == 0 && wrappedRowsAbove_ > 0) {
-    // Back over a wrap, to the last column of the row above.
-    const int above = wrappedRowsAbove_ - 1;
-    moveTo(columns_ - 1, y_ - 1, out);
-    wrappedRowsAbove_ = above;
-  } else {
-    out += '\b';
-    if (x_ > 0) --x_;  // not when UNKNOWN
-  }
+void TerminalCursor::rowsMovedUp(int rows) {
+  assert(rows > 0);
+  if (positionKnown()) y_ = y_ > rows ? y_ - rows : 0;
 }
 
 void TerminalCursor::eraseToEndOfLine(std::string& out) {

@@ -1,7 +1,7 @@
 // Where a VT terminal's cursor stands and which colours are in force, as the bytes written so
 // far leave them, with the shortest sequences that change either. It follows the window's
 // edges as a terminal does: a character in the last column leaves a wrap pending, a line end
-// on the last row scrolls the window. Plain data: the caller owns the bytes it appends to.
+// on the last row stays there (the window scrolls). Plain data: the caller owns the bytes.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,10 @@ class TerminalCursor {
   void windowCleared();
 
   void moveTo(int x, int y, std::string& out);
+  // Within the row only, and up by rows: the moves that need no knowledge of the row the
+  // window's top is (before the program has cleared it).
+  void moveAlongRow(int x, std::string& out);
+  void moveUp(int rows, std::string& out);
   // The bytes moveTo would append.
   std::size_t moveCost(int x, int y) const;
   void setAttribute(std::uint16_t attribute, std::string& out);
@@ -31,23 +35,21 @@ class TerminalCursor {
   static std::size_t putCost(unsigned char byte);
   // A line end: the start of the next row, scrolling the window when on its last row.
   void lineFeed(std::string& out);
-  // One column back, onto the last character written even across a pending or a past wrap.
-  void backspace(std::string& out);
+  // What the window shows moved up by that many rows, under the cursor.
+  void rowsMovedUp(int rows);
   // Blanks the rest of the row, in the default colours.
   void eraseToEndOfLine(std::string& out);
 
   bool positionKnown() const { return x_ != UNKNOWN; }
+  // The column (columns while a wrap is pending) and the row; only when positionKnown().
+  int x() const { return x_; }
+  int y() const { return y_; }
   // The last column was written: the next character goes to the next row.
   bool wrapPending() const { return columns_ > 0 && x_ == columns_; }
   std::uint16_t attribute() const { return attribute_; }
   bool attributeKnown() const { return attribute_ != UNKNOWN_ATTRIBUTE; }
-  // Output has scrolled the window since clearScrolled(): what it shows moved up.
-  bool scrolled() const { return scrolled_; }
-  void clearScrolled() { scrolled_ = false; }
 
  private:
-  void nextRow();
-
   // A position nobody knows, as after someone else wrote to the terminal.
   static constexpr int UNKNOWN = -1;
   // Colours nobody knows: no attribute the program writes has the high bits set.
@@ -58,9 +60,7 @@ class TerminalCursor {
   // UNKNOWN, or the column; one past the last column while a wrap is pending.
   int x_ = UNKNOWN;
   int y_ = UNKNOWN;
-  int wrappedRowsAbove_ = 0;  // rows of the current line that text wrapped from
   std::uint16_t attribute_ = UNKNOWN_ATTRIBUTE;
-  bool scrolled_ = false;
 };
 
 }  // namespace console

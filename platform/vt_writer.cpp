@@ -13,201 +13,87 @@ constexpr auto HIDE_CURSOR = vt::join(vt::HIDE_CURSOR, vt::WRAP_OFF);
 // Home, then erase the window; the user's scroll-back is left alone.
 constexpr auto CLEAR = vt::join(vt::CURSOR_HOME, vt::ERASE_WINDOW);
 
-// Far more than a census and a question; what is older is never shown again.
-constexpr std::size_t RECENT_TEXT_LIMIT = std::size_t{16} * 1024;
-
 }  // namespace
 
 void VtWriter::setWindow(WindowSize window) {
   window_ = window;
-  cursor_.setWindow(window.columns, window.rows);
-}
-
-void VtWriter::moveCursor(int x, int y) {
-  if (inFrame_) {
-    frame_.moveTo(x, y);
-    return;
-  }
-  cursor_.moveTo(x < 0 ? 0 : x, y < 0 ? 0 : y, output_);
-  restOfLineBlank_ = false;
-}
-
-void VtWriter::clear() {
-  // Erasing takes the background in force: make it the default one first.
-  cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
-  output_ += CLEAR.data();
-  cursor_.windowCleared();
-  cursor_.clearScrolled();
-  painter_.windowCleared();
-  restOfLineBlank_ = true;
-  clearBeforeNextFrame_ = false;
-  recentText_.clear();
+  model_.resize(window.columns, window.rows);
 }
 
 void VtWriter::clearWindow() {
-  clear();
-  // The last frame is no longer on the window: a question after this is shown alone.
-  frame_.start(window_.columns);
+  model_.clear();
+  present();
 }
 
 void VtWriter::setAnimating(bool animating) {
+  // What was written so far is shown in the mode it was written in.
+  present();
   animating_ = animating;
+  model_.setAutowrap(!animating);
   output_ += animating ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
 }
 
-void VtWriter::beginFrame() {
-  inFrame_ = true;
-  frame_.start(window_.columns);
-}
-
 void VtWriter::endFrame() {
-  inFrame_ = false;
+  model_.endFrame();
   output_ += vt::BEGIN_SYNCHRONIZED;
-  // After a resize, a resume or a scroll the window's rows are not where they were.
-  if (clearBeforeNextFrame_ || cursor_.scrolled()) {
-    clear();
-    if (animating_) output_ += HIDE_CURSOR.data();  // whatever stopped the program showed it
-  }
+  // While the program waited at a question the terminal was the user's, and anything may
+  // have written to it: the first day after text writes its rows in full.
+  bool writeInFull = textSinceFrame_;
 #ifdef ZOMBIE_CITY_FULL_REPAINT
   // For comparison only: every day as if the window could show anything.
-  painter_.forget();
+  writeInFull = true;
 #endif
-  painter_.paint(frame_, cursor_, output_);
-  // The cursor rests where the frame's text ended, below the board: whatever comes next, the
-  // census or a shell's lines after a stop, starts there and not on the last cell painted.
-  const int lastColumn = window_.columns > 0 ? window_.columns - 1 : frame_.cursorX();
-  const int lastRow = window_.rows > 0 ? window_.rows - 1 : frame_.cursorY();
-  cursor_.moveTo(std::min(frame_.cursorX(), lastColumn), std::min(frame_.cursorY(), lastRow),
-                 output_);
+  if (writeInFull && painter_.knowsWindow()) painter_.forgetCells(window_.columns);
+  textSinceFrame_ = false;
+  present(FramePainter::Order::ByColour);
   output_ += vt::END_SYNCHRONIZED;
-  textAttribute_ = frame_.attribute();
-  restOfLineBlank_ = false;
-  recentText_.clear();
 }
 
 void VtWriter::beforeKeyRead() {
-  if (!inFrame_) eraseStaleRestOfLine();
+  if (model_.inFrame()) return;
+  model_.eraseRestOfRow();
+  present();
+}
+
+void VtWriter::present() {
+  const std::size_t before = output_.size();
+  present(FramePainter::Order::AlongRows);
+  if (output_.size() != before) textSinceFrame_ = true;
 }
 
 void VtWriter::invalidate() {
-  clearBeforeNextFrame_ = true;
+  painter_.invalidate();
   cursor_.forget();
-  painter_.forget();
 }
 
-int VtWriter::rowsBelowLastFrame() const {
-  int rows = 1;
-  int column = frame_.cursorX();
-  for (const char byte : recentText_) {
-    if (byte == '\n') {
-      ++rows;
-      column = 0;
-    } else if (byte == '\b') {
-      if (column > 0) --column;
-    } else if (window_.columns > 0 && column == window_.columns) {
-      ++rows;
-      column = 1;
+void VtWriter::present(FramePainter::Order order) {
+  const bool disturbed = !painter_.knowsWindow();
+  // A day is drawn where the window's rows are known.
+  const bool dayWithoutRows = order == FramePainter::Order::ByColour && !rowsKnown_;
+  if (disturbed || dayWithoutRows || model_.clearedSincePresented()) {
+    rowsKnown_ = true;
+    cursor_.setWindow(window_.columns, window_.rows);
+    // Erasing takes the background in force: make it the default one first.
+    cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
+    output_ += CLEAR.data();
+    cursor_.windowCleared();
+    painter_.windowCleared();
+    // Whatever stopped the program, or wrote over it, may have changed the modes.
+    if (disturbed) output_ += animating_ ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
+  } else if (const int lines = model_.linesScrolledSincePresented(); lines > 0) {
+    if (rowsKnown_ && window_.rows > 0) {
+      // Real line feeds at the last row, so that the user's scroll-back keeps those lines.
+      cursor_.moveTo(cursor_.positionKnown() ? std::min(cursor_.x(), window_.columns - 1) : 0,
+                     window_.rows - 1, output_);
+      for (int i = 0; i < lines; ++i) cursor_.lineFeed(output_);
     } else {
-      ++column;
+      cursor_.rowsMovedUp(lines);
     }
+    painter_.rowsMovedUp(lines);
   }
-  return rows;
-}
-
-bool VtWriter::lastFrameFits() const {
-  if (frame_.rowCount() == 0 || !window_.isKnown()) return false;
-  return frame_.cursorY() + rowsBelowLastFrame() <= window_.rows;
-}
-
-Frame VtWriter::lastFrameCutToWindow() const {
-  // Written again into a frame of the window's width, which drops what lies past its edge.
-  Frame cut(window_.columns);
-  for (int y = 0; y < frame_.rowCount(); ++y) {
-    if (!frame_.isWritten(y)) continue;
-    cut.moveTo(0, y);
-    cut.write("", 0);
-    for (const Cell& cell : frame_.cells(y)) {
-      cut.setAttribute(cell.attribute);
-      const auto byte = static_cast<char>(cell.byte);
-      cut.write(&byte, 1);
-    }
-  }
-  cut.moveTo(std::min(frame_.cursorX(), window_.columns - 1), frame_.cursorY());
-  return cut;
-}
-
-void VtWriter::showCurrentLinesAgain() {
-  // Every line written since the last frame stays remembered, whatever of it fits now, so that
-  // a window shrunk at a question and grown back shows all of it again.
-  const std::string recent = recentText_;
-  const bool withFrame = lastFrameFits();
-  std::size_t start = 0;
-  if (!withFrame && window_.rows > 1) {
-    // As many of the last lines as fit above the window's last row.
-    int lineEnds = 0;
-    for (std::size_t i = recent.size(); i > 0; --i) {
-      if (recent[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
-        start = i;
-        break;
-      }
-    }
-  }
-  clear();
-  output_ += animating_ ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
-  if (withFrame) {
-    // The last day as it was, the text after it where it was.
-    const Frame cut = lastFrameCutToWindow();
-    painter_.paint(cut, cursor_, output_);
-    cursor_.moveTo(cut.cursorX(), cut.cursorY(), output_);
-    // The row the text goes on holds the frame's cells: a line end blanks what the text
-    // does not cover (the status line the census takes the place of).
-    restOfLineBlank_ = false;
-  }
-  writeText(recent.data() + start, recent.size() - start);
-  recentText_ = recent;
-  // The window's rows are not where the next frame expects them.
-  clearBeforeNextFrame_ = true;
-}
-
-void VtWriter::rememberText(const char* text, std::size_t length) {
-  recentText_.append(text, length);
-  if (recentText_.size() > RECENT_TEXT_LIMIT) {
-    const std::size_t keepFrom = recentText_.find('\n', recentText_.size() - RECENT_TEXT_LIMIT / 2);
-    recentText_.erase(0, keepFrom == std::string::npos ? recentText_.size() : keepFrom + 1);
-  }
-}
-
-void VtWriter::writeText(const char* text, std::size_t length) {
-  if (length == 0) return;
-  rememberText(text, length);
-  painter_.forget();
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    switch (byte) {
-      case '\n':
-        eraseStaleRestOfLine();
-        cursor_.lineFeed(output_);
-        restOfLineBlank_ = false;
-        break;
-      case '\b':
-        cursor_.backspace(output_);
-        restOfLineBlank_ = false;
-        break;
-      default: {
-        const bool wraps = cursor_.wrapPending();
-        cursor_.setAttribute(textAttribute_, output_);
-        cursor_.put(byte, output_);
-        if (wraps) restOfLineBlank_ = false;
-      }
-    }
-  }
-}
-
-void VtWriter::eraseStaleRestOfLine() {
-  // Where the cursor is not known, or a full row waits to wrap, there is nothing safe to erase.
-  if (restOfLineBlank_ || !cursor_.positionKnown() || cursor_.wrapPending()) return;
-  cursor_.eraseToEndOfLine(output_);
-  restOfLineBlank_ = true;
+  cursor_.setWindow(window_.columns, rowsKnown_ ? window_.rows : 0);
+  painter_.paint(model_, order, rowsKnown_, cursor_, output_);
+  model_.presented();
 }
 
 }  // namespace console

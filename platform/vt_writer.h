@@ -1,8 +1,8 @@
-// Everything the program shows on a VT terminal, turned into the bytes to send: text and
-// colour changes as they come outside a frame, and each drawn day composed whole as a Frame
-// and painted by a FramePainter. It keeps what it needs to keep the window right: where the
-// cursor is, whether the window scrolled or changed, and the lines written since the last
-// frame, to show them again. Plain data: the caller sends output() and then clears it.
+// Everything the program shows on a VT terminal, through one WindowModel: text outside frames
+// and drawn days are written into it, and presenting it turns what changed into the bytes to
+// send (a day at its end, inside synchronized output; text when the program flushes, before a
+// key is read). What the terminal shows is the painter's front buffer, forgotten by one verb.
+// Plain data: the caller sends output() and then clears it.
 #pragma once
 
 #include <cstddef>
@@ -11,83 +11,59 @@
 
 #include "platform/console.h"
 #include "platform/frame_painter.h"
-#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
+#include "platform/window_model.h"
 
 namespace console {
 
 class VtWriter {
  public:
+  // The window is taken to be as the shell left it: nothing after the cursor, which stands at
+  // the start of a row.
+  VtWriter() {
+    painter_.windowCleared();
+    cursor_.windowCleared();
+  }
   void setWindow(WindowSize window);
   WindowSize window() const { return window_; }
 
   // What the program writes, in frames and outside them.
-  void write(const char* text, std::size_t length) {
-    if (inFrame_) {
-      frame_.write(text, length);
-    } else {
-      writeText(text, length);
-    }
-  }
-  void setAttribute(std::uint16_t attribute) {
-    if (inFrame_) {
-      frame_.setAttribute(attribute);
-    } else {
-      textAttribute_ = attribute;
-    }
-  }
-  void moveCursor(int x, int y);
+  void write(const char* text, std::size_t length) { model_.write(text, length); }
+  void setAttribute(std::uint16_t attribute) { model_.setAttribute(attribute); }
+  void moveCursor(int x, int y) { model_.moveTo(x < 0 ? 0 : x, y < 0 ? 0 : y); }
   void clearWindow();
   // While the board animates the cursor is hidden, and lines do not wrap either, so that no
   // frame can scroll the window, even one drawn for a size the window has just left.
   void setAnimating(bool animating);
   bool animating() const { return animating_; }
-  void beginFrame();
+  void beginFrame() { model_.beginFrame(); }
   void endFrame();
-  bool inFrame() const { return inFrame_; }
-  // A key is about to be read: what follows the cursor on its row is old text, so blank it.
+  bool inFrame() const { return model_.inFrame(); }
+  // A key is about to be read: what follows the cursor on its row is old text, so blank it,
+  // and show everything written so far.
   void beforeKeyRead();
+  // Shows what was written since the last presentation.
+  void present();
 
   // What the terminal shows is no longer known: the window changed size, the program was
   // resumed after someone else had the terminal (and reset its colours), or something else
-  // wrote to it. The next frame clears the window and paints it whole.
+  // wrote to it. The next presentation clears the window and shows the whole model.
   void invalidate();
-  // At a question after such a disturbance: clears the window and shows again the last frame
-  // (where the window still holds it and what came after it) and the lines written since (a
-  // census, the question and what was typed so far).
-  void showCurrentLinesAgain();
 
+  const WindowModel& model() const { return model_; }
   std::string& output() { return output_; }
 
  private:
-  // Text outside a frame goes out at once, keeping track of the cursor and the current lines.
-  // The text is printable ASCII or the board's line bytes, line ends and backspaces.
-  void writeText(const char* text, std::size_t length);
-  void eraseStaleRestOfLine();
-  void clear();
-  void rememberText(const char* text, std::size_t length);
-  // The rows the text since the last frame takes from the row that frame's text ended on.
-  int rowsBelowLastFrame() const;
-  // The last frame's rows and the text after it fit in the window's rows as it is now.
-  bool lastFrameFits() const;
-  // The last frame as the window can show it: each row cut at the window's edge.
-  Frame lastFrameCutToWindow() const;
+  void present(FramePainter::Order order);
 
   WindowSize window_;
+  WindowModel model_;
   TerminalCursor cursor_;
   FramePainter painter_;
-  Frame frame_;
-  bool inFrame_ = false;
   bool animating_ = false;
-  // The colours text outside a frame is written in: the program's last choice, or where the
-  // last frame's text ended; whatever a frame or an erase left in force, it is put back
-  // before the next character.
-  std::uint16_t textAttribute_ = DEFAULT_ATTRIBUTE;
-  // The row under the cursor holds nothing old past the cursor.
-  bool restOfLineBlank_ = false;
-  bool clearBeforeNextFrame_ = false;
-  // The text written outside frames since the last frame or clearing.
-  std::string recentText_;
+  // Until the program first clears the window, where its top row is is not known.
+  bool rowsKnown_ = false;
+  bool textSinceFrame_ = false;
   std::string output_;
 };
 

@@ -1,6 +1,6 @@
-// Painting frames onto a terminal: whatever the frames and whatever the window showed before,
-// after each paint the terminal shows exactly the frame's rows, in their colours, blank after
-// each row's end, without ever scrolling. Random frames, fed to a VtScreen, over many days.
+// Painting the window's model onto a terminal: whatever the days and whatever the window showed
+// before, after each paint the terminal shows exactly the model's rows, in their colours, blank
+// after each row's end, without ever scrolling. Random days, fed to a VtScreen, over many days.
 #include "platform/frame_painter.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 #include "platform/vt_sequences.h"
+#include "platform/window_model.h"
 #include "vt_screen.h"
 
 namespace {
@@ -48,46 +48,50 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   cursor.windowCleared();
   painter.windowCleared();
   terminal.feed(out);
+  console::WindowModel model;
+  model.resize(window.columns, window.rows);
+  model.clear();
+  model.setAutowrap(false);
   // What each row of the window must show: the last frame that wrote it.
   std::vector<std::vector<VtScreen::Cell>> expected(
       static_cast<std::size_t>(window.rows),
       std::vector<VtScreen::Cell>(static_cast<std::size_t>(window.columns)));
 
-  console::Frame frame;
   std::vector<std::string> rows(static_cast<std::size_t>(window.rows));
   for (int day = 1; day <= 400; ++day) {
     if (chance(5)) {
       // Someone else wrote to the window: the painter and the cursor know nothing more.
       for (int y = 0; y < window.rows; ++y) terminal.leaveText(y, std::string(200, '#'));
       for (auto& row : expected) row.assign(row.size(), VtScreen::Cell{"#"});
-      painter.forget();
+      painter.forgetCells(window.columns);
       cursor.forget();
     }
     // Mostly small changes to the previous picture, sometimes rows of another length.
-    frame.start(window.columns);
+    model.beginFrame();
     const int first = 1;
     const int last = window.rows - 1;  // the last row too: nothing may scroll from there
     for (int y = first; y <= last; ++y) {
       std::string& row = rows[static_cast<std::size_t>(y)];
       if (row.empty() || chance(3)) row.assign(random() % (window.columns + 1), ' ');
-      frame.moveTo(0, y);
-      frame.write("", 0);  // the row is the frame's, even when it holds nothing
+      model.moveTo(0, y);
+      model.write("", 0);  // the row is the frame's, even when it holds nothing
       for (std::size_t x = 0; x < row.size(); ++x) {
         if (chance(10) || row[x] == ' ') row[x] = static_cast<char>(random() % 4);
         const int kind = row[x];
-        frame.setAttribute(attributes[kind]);
+        model.setAttribute(attributes[kind]);
         const char glyph = glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) %
                                   glyphs.size()];
-        frame.write(&glyph, 1);
+        model.write(&glyph, 1);
       }
     }
+    model.endFrame();
     out.clear();
-    painter.paint(frame, cursor, out);
+    painter.paint(model, console::FramePainter::Order::ByColour, true, cursor, out);
     terminal.feed(out);
 
     for (int y = first; y <= last; ++y) {
       auto& row = expected[static_cast<std::size_t>(y)];
-      for (int x = 0; x < window.columns; ++x) row[static_cast<std::size_t>(x)] = shownAs(frame.at(x, y));
+      for (int x = 0; x < window.columns; ++x) row[static_cast<std::size_t>(x)] = shownAs(model.at(x, y));
       for (int x = 0; x < window.columns; ++x) {
         ASSERT_TRUE(terminal.at(x, y) == row[static_cast<std::size_t>(x)])
             << "day " << day << ", cell " << x << "," << y << " shows '"

@@ -21,6 +21,7 @@ struct Window {
   }
   void write(const std::string& text) { writer.write(text.data(), text.size()); }
   void show() {
+    writer.present();
     screen.feed(writer.output());
     writer.output().clear();
   }

@@ -1,6 +1,6 @@
 // The console layer on a VT-compatible terminal (Linux, macOS, BSD). Everything written to
-// std::cout and through printf reaches one VtWriter, in the order it was written; a drawn day
-// is composed there and leaves in one write. Keys are read raw through a KeyDecoder. The
+// std::cout and through printf reaches one VtWriter's model of the window, in the order it was
+// written; a drawn day leaves in one write, text when a key is about to be read. Keys are read raw through a KeyDecoder. The
 // terminal's modes and signals are TerminalMode's.
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -164,7 +164,7 @@ class StandardInputBytes : public ByteSource {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
       if (takeWindowEvents()) {
-        writer.showCurrentLinesAgain();
+        writer.present();
         flushOutput();
       }
       struct pollfd input {
@@ -214,7 +214,11 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() {
   coutBuffer.drain();
-  if (writer.animating()) writer.setAnimating(false);
+  if (writer.animating()) {
+    writer.setAnimating(false);
+  } else {
+    writer.present();
+  }
   flushOutput();
   TerminalMode::leave();
   terminalHeld = false;

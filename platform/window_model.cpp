@@ -1,0 +1,184 @@
+#include "platform/window_model.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace console {
+namespace {
+
+const std::vector<Cell> NO_CELLS;
+
+}  // namespace
+
+void WindowModel::resize(int columns, int rows) {
+  assert(columns >= 0 && rows >= 0);
+  if (columns != columns_ || rows != rows_) rowsMoved_ = true;
+  columns_ = columns;
+  if (columns_ > 0 && x_ > columns_ - 1 && !wrapPending()) x_ = columns_ - 1;
+  if (columns_ > 0 && x_ > columns_) x_ = columns_;
+  if (rows > 0) {
+    const auto wanted = static_cast<std::size_t>(rows);
+    // Shorter: the rows above the cursor's that no longer fit are laid aside.
+    if (y_ >= rows) {
+      const int aside = y_ - rows + 1;
+      for (int i = 0; i < aside && !grid_.empty(); ++i) {
+        above_.push_back(std::move(grid_.front()));
+        grid_.erase(grid_.begin());
+      }
+      while (above_.size() > ROWS_LAID_ASIDE) above_.pop_front();
+      y_ -= aside;
+    }
+    if (grid_.size() > wanted) grid_.resize(wanted);
+    // Taller: the rows laid aside come back above.
+    while (grid_.size() < wanted && !above_.empty()) {
+      grid_.insert(grid_.begin(), std::move(above_.back()));
+      above_.pop_back();
+      ++y_;
+    }
+    grid_.resize(wanted);
+  }
+  rows_ = rows;
+}
+
+const std::vector<Cell>& WindowModel::row(int y) const {
+  return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[y].cells : NO_CELLS;
+}
+
+Cell WindowModel::at(int x, int y) const {
+  const std::vector<Cell>& cells = row(y);
+  return x >= 0 && static_cast<std::size_t>(x) < cells.size() ? cells[x] : BLANK;
+}
+
+WindowModel::Row& WindowModel::rowAt(int y) {
+  assert(y >= 0 && (rows_ == 0 || y < rows_));
+  if (static_cast<std::size_t>(y) >= grid_.size()) grid_.resize(static_cast<std::size_t>(y) + 1);
+  return grid_[static_cast<std::size_t>(y)];
+}
+
+void WindowModel::write(const char* text, std::size_t length) {
+  // In a day, the row a write reaches is the day's, even where it writes nothing.
+  if (inFrame_) startRowOfFrame();
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      lineFeed();
+      if (inFrame_ && i + 1 < length) startRowOfFrame();
+    } else if (byte == '\b') {
+      backspace();
+    } else {
+      put(byte);
+    }
+  }
+}
+
+void WindowModel::put(unsigned char byte) {
+  if (wrapPending() && autowrap_ && !inFrame_) {
+    lineFeed();
+    rowAt(y_).continuesAbove = true;
+  }
+  if (inFrame_) startRowOfFrame();
+  const bool inside = (columns_ == 0 || x_ < columns_) && (rows_ == 0 || y_ < rows_);
+  if (inside) {
+    Row& row = rowAt(y_);
+    const auto x = static_cast<std::size_t>(x_);
+    if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
+    row.cells[x] = Cell{byte, attribute_};
+  }
+  // Past the last column the position is kept, so that a line wider than the window is cut
+  // at its edge instead of being written over its last column.
+  ++x_;
+}
+
+void WindowModel::startRowOfFrame() {
+  if (rows_ > 0 && y_ >= rows_) return;
+  Row& row = rowAt(y_);
+  if (row.writtenThisFrame) return;
+  row.cells.clear();
+  row.continuesAbove = false;
+  row.writtenThisFrame = true;
+}
+
+void WindowModel::lineFeed() {
+  if (inFrame_) {
+    ++y_;
+    x_ = 0;
+    return;
+  }
+  eraseRestOfRow();
+  x_ = 0;
+  if (rows_ > 0 && y_ >= rows_ - 1) {
+    scrollUp();
+  } else {
+    ++y_;
+  }
+  if (rows_ == 0 || y_ < rows_) rowAt(y_).continuesAbove = false;
+}
+
+void WindowModel::backspace() {
+  if (columns_ > 0 && x_ >= columns_) {
+    x_ = columns_ - 1;  // onto the last character written, with the wrap pending or not
+  } else if (x_ > 0) {
+    --x_;
+  } else if (y_ > 0 && columns_ > 0 &&
+             static_cast<std::size_t>(y_) < grid_.size() && grid_[y_].continuesAbove) {
+    // Back over a wrap, to the last column of the row above.
+    --y_;
+    x_ = columns_ - 1;
+  }
+}
+
+void WindowModel::scrollUp() {
+  above_.push_back(std::move(grid_.front()));
+  if (above_.size() > ROWS_LAID_ASIDE) above_.pop_front();
+  grid_.erase(grid_.begin());
+  grid_.emplace_back();
+  ++scrolledLines_;
+  rowsMoved_ = true;
+}
+
+void WindowModel::moveTo(int x, int y) {
+  assert(x >= 0 && y >= 0);
+  x_ = x;
+  y_ = y;
+  if (inFrame_) return;  // a day drawn for a size the window has just left is cut at its edges
+  if (columns_ > 0) x_ = std::min(x_, columns_ - 1);
+  if (rows_ > 0) y_ = std::min(y_, rows_ - 1);
+}
+
+void WindowModel::clear() {
+  grid_.assign(static_cast<std::size_t>(rows_), Row{});
+  above_.clear();
+  x_ = 0;
+  y_ = 0;
+  cleared_ = true;
+  scrolledLines_ = 0;
+  rowsMoved_ = false;
+}
+
+void WindowModel::beginFrame() {
+  if (rowsMoved_) clear();
+  inFrame_ = true;
+}
+
+void WindowModel::eraseRestOfRow() {
+  if (rows_ > 0 && y_ >= rows_) return;
+  if (static_cast<std::size_t>(y_) >= grid_.size()) return;
+  std::vector<Cell>& cells = grid_[static_cast<std::size_t>(y_)].cells;
+  const auto from = static_cast<std::size_t>(x_);
+  // Blanks written after the cursor (an erased echo) stay as written.
+  if (from < cells.size() &&
+      std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end(),
+                  [](const Cell& cell) { return cell != BLANK; })) {
+    cells.resize(from);
+  }
+}
+
+void WindowModel::endFrame() {
+  inFrame_ = false;
+  for (Row& row : grid_) row.writtenThisFrame = false;
+  // The cursor rests where the day's text ended, inside the window.
+  if (columns_ > 0) x_ = std::min(x_, columns_ - 1);
+  if (rows_ > 0) y_ = std::min(y_, rows_ - 1);
+}
+
+}  // namespace console

@@ -1,0 +1,112 @@
+// The whole window as the program has written it: a grid of cells (the byte written and its
+// attribute), the cursor and the attribute in force. Text outside frames and drawn days alike
+// are applied here, as a terminal would apply them; each platform only presents this grid.
+// Plain data, no system header. A caller keeps coordinates inside the window (asserted).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace console {
+
+// One character cell: the byte as written and the attribute it was written in.
+struct Cell {
+  unsigned char byte = ' ';
+  std::uint16_t attribute = DEFAULT_ATTRIBUTE;
+  bool operator==(const Cell& other) const {
+    return byte == other.byte && attribute == other.attribute;
+  }
+  bool operator!=(const Cell& other) const { return !(*this == other); }
+};
+// What a row holds past its written cells, and what a cleared window shows.
+inline constexpr Cell BLANK{};
+
+class WindowModel {
+ public:
+  // The window in cells; 0 for a side that is not known (output that is not a window): then
+  // lines neither wrap nor scroll, and the grid grows as text reaches further. A smaller
+  // window keeps the rows around the cursor and lays the rows above it aside; a taller one
+  // takes them back, as a terminal's own scroll-back would.
+  void resize(int columns, int rows);
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  // The rows the grid holds: the window's, or as many as text reached when it has none.
+  int rowCount() const { return static_cast<int>(rows_ > 0 ? rows_ : grid_.size()); }
+  // The cells of row y from column 0; past them the row is blank.
+  const std::vector<Cell>& row(int y) const;
+  Cell at(int x, int y) const;
+
+  void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
+  std::uint16_t attribute() const { return attribute_; }
+  // On, a character in the last column leaves a wrap pending and the next one starts the next
+  // row; off (while the board animates), text past the last column is dropped.
+  void setAutowrap(bool on) { autowrap_ = on; }
+  bool autowrap() const { return autowrap_; }
+
+  // Printable bytes, line ends and backspaces. A line end outside a frame blanks the rest of
+  // the row (a line written anew shows nothing older after it) and scrolls at the last row.
+  void write(const char* text, std::size_t length);
+  void moveTo(int x, int y);
+  void clear();
+  // Blanks the cursor's row from the cursor on (where anything but blanks is left there).
+  void eraseRestOfRow();
+
+  // A drawn day: each row it writes to is written anew (blank where the day does not write),
+  // nothing scrolls, and what lies past the window's edges is dropped. At its end the cursor
+  // is brought inside the window. A day after the rows moved (text scrolled the window, or its
+  // size changed) starts from a cleared window: no row is where the day before left it.
+  void beginFrame();
+  void endFrame();
+  bool inFrame() const { return inFrame_; }
+
+  // The cursor; cursorX() == columns() while a wrap is pending.
+  int cursorX() const { return x_; }
+  int cursorY() const { return y_; }
+  bool wrapPending() const { return columns_ > 0 && x_ == columns_; }
+
+  // Since the last presentation: the window was cleared, and the lines scrolled off its top
+  // after that.
+  bool clearedSincePresented() const { return cleared_; }
+  int linesScrolledSincePresented() const { return scrolledLines_; }
+  void presented() {
+    cleared_ = false;
+    scrolledLines_ = 0;
+  }
+
+ private:
+  struct Row {
+    std::vector<Cell> cells;
+    bool continuesAbove = false;  // text wrapped into it from the row above
+    bool writtenThisFrame = false;
+  };
+  Row& rowAt(int y);
+  void put(unsigned char byte);
+  // A day writes a row anew: the first time it reaches it, the row is blanked.
+  void startRowOfFrame();
+  void lineFeed();
+  void backspace();
+  void scrollUp();
+
+  // Rows laid aside by a shrink or scrolled off, the newest last; a taller window takes them
+  // back. Far more than any window's rows.
+  static constexpr std::size_t ROWS_LAID_ASIDE = 1000;
+
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Row> grid_;
+  std::deque<Row> above_;
+  int x_ = 0;
+  int y_ = 0;
+  std::uint16_t attribute_ = DEFAULT_ATTRIBUTE;
+  bool autowrap_ = true;
+  bool inFrame_ = false;
+  bool cleared_ = false;
+  bool rowsMoved_ = false;  // since the last clearing
+  int scrolledLines_ = 0;
+};
+
+}  // namespace console
