@@ -39,23 +39,26 @@ void FramePainter::collectChanges(const WindowModel& model) {
   for (std::size_t y = 0; y < rows; ++y) {
     const std::vector<Cell>& cells = model.row(static_cast<int>(y));
     std::vector<Cell>& shown = shown_[y];
-    std::size_t written = cells.size();
-    if (columns > 0) written = std::min(written, static_cast<std::size_t>(columns));
-    std::size_t end = written;
+    auto capped = [columns](std::size_t x) {
+      return columns > 0 ? std::min(x, static_cast<std::size_t>(columns)) : x;
+    };
+    std::size_t end = capped(cells.size());
     while (end > 0 && cells[end - 1] == BLANK) --end;
     // Text reaches the terminal as it was written, with the blanks it ends in; a day's rows
     // end at their last glyph.
-    const std::size_t limit = order_ == Order::AlongRows ? written : end;
+    const auto written = capped(static_cast<std::size_t>(model.writtenSincePresented(static_cast<int>(y))));
+    const std::size_t limit = order_ == Order::AlongRows ? std::max(end, written) : end;
     const std::size_t firstChange = changes_.size();
     for (std::size_t x = 0; x < limit; ++x) {
       const Cell before = x < shown.size() ? shown[x] : BLANK;
-      if (cells[x] != before) {
-        changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
+      const Cell after = x < cells.size() ? cells[x] : BLANK;
+      if (after != before) {
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y), after, false});
       }
     }
     if (order_ == Order::AlongRows && changes_.size() > firstChange) {
       for (auto x = static_cast<std::size_t>(changes_.back().x) + 1; x < written; ++x) {
-        changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y), model.at(static_cast<int>(x), static_cast<int>(y)), false});
       }
     }
     const bool rowFillsWindow = columns > 0 && limit >= static_cast<std::size_t>(columns);

@@ -55,11 +55,7 @@ void VtWriter::beforeKeyRead() {
   present();
 }
 
-void VtWriter::present() {
-  const std::size_t before = output_.size();
-  present(FramePainter::Order::AlongRows);
-  if (output_.size() != before) textSinceFrame_ = true;
-}
+void VtWriter::present() { present(FramePainter::Order::AlongRows); }
 
 void VtWriter::invalidate() {
   painter_.invalidate();
@@ -92,7 +88,9 @@ void VtWriter::present(FramePainter::Order order) {
     painter_.rowsMovedUp(lines);
   }
   cursor_.setWindow(window_.columns, rowsKnown_ ? window_.rows : 0);
+  const std::size_t before = output_.size();
   painter_.paint(model_, order, rowsKnown_, cursor_, output_);
+  if (order == FramePainter::Order::AlongRows && output_.size() != before) textSinceFrame_ = true;
   model_.presented();
 }
 

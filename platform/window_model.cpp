@@ -40,6 +40,16 @@ void WindowModel::resize(int columns, int rows) {
   rows_ = rows;
 }
 
+void WindowModel::presented() {
+  cleared_ = false;
+  scrolledLines_ = 0;
+  for (Row& row : grid_) row.writtenTo = 0;
+}
+
+int WindowModel::writtenSincePresented(int y) const {
+  return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[y].writtenTo : 0;
+}
+
 const std::vector<Cell>& WindowModel::row(int y) const {
   return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[y].cells : NO_CELLS;
 }
@@ -83,6 +93,7 @@ void WindowModel::put(unsigned char byte) {
     const auto x = static_cast<std::size_t>(x_);
     if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
     row.cells[x] = Cell{byte, attribute_};
+    row.writtenTo = std::max(row.writtenTo, x_ + 1);
   }
   // Past the last column the position is kept, so that a line wider than the window is cut
   // at its edge instead of being written over its last column.
@@ -164,13 +175,7 @@ void WindowModel::eraseRestOfRow() {
   if (rows_ > 0 && y_ >= rows_) return;
   if (static_cast<std::size_t>(y_) >= grid_.size()) return;
   std::vector<Cell>& cells = grid_[static_cast<std::size_t>(y_)].cells;
-  const auto from = static_cast<std::size_t>(x_);
-  // Blanks written after the cursor (an erased echo) stay as written.
-  if (from < cells.size() &&
-      std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end(),
-                  [](const Cell& cell) { return cell != BLANK; })) {
-    cells.resize(from);
-  }
+  if (static_cast<std::size_t>(x_) < cells.size()) cells.resize(static_cast<std::size_t>(x_));
 }
 
 void WindowModel::endFrame() {

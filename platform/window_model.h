@@ -52,7 +52,7 @@ class WindowModel {
   void write(const char* text, std::size_t length);
   void moveTo(int x, int y);
   void clear();
-  // Blanks the cursor's row from the cursor on (where anything but blanks is left there).
+  // Blanks the cursor's row from the cursor on.
   void eraseRestOfRow();
 
   // A drawn day: each row it writes to is written anew (blank where the day does not write),
@@ -72,16 +72,16 @@ class WindowModel {
   // after that.
   bool clearedSincePresented() const { return cleared_; }
   int linesScrolledSincePresented() const { return scrolledLines_; }
-  void presented() {
-    cleared_ = false;
-    scrolledLines_ = 0;
-  }
+  // One past the last column of row y that text reached since the last presentation.
+  int writtenSincePresented(int y) const;
+  void presented();
 
  private:
   struct Row {
     std::vector<Cell> cells;
     bool continuesAbove = false;  // text wrapped into it from the row above
     bool writtenThisFrame = false;
+    int writtenTo = 0;
   };
   Row& rowAt(int y);
   void put(unsigned char byte);
