@@ -2,7 +2,8 @@
 // backspace erases the character the user typed last, even with a wrap pending or across a
 // wrapped row; text keeps its colour past a line end; after a frame that ran past the last
 // column, moves land where they should; a frame drawn for a size the window just left does
-// not scroll it; a line fed from an unknown position is taken to have scrolled the window.
+// not scroll it; a line fed from an unknown position is taken to have scrolled the window;
+// text scrolled at the last row scrolls the terminal.
 #include "platform/vt_writer.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,23 @@ TEST(VtWriterTest, LinesFedFromAnUnknownPositionCountAsScrolling) {
   window.show();
   EXPECT_TRUE(window.screen.isBlankRow(0));
   EXPECT_EQ(window.screen.row(1), "DAY 1");
+}
+
+// Text that scrolls the window at its last row reaches the terminal as real line feeds there,
+// so that the lines scrolled off go into the user's scroll-back, not out of sight.
+TEST(VtWriterTest, TextScrollingAtTheLastRowScrollsTheTerminal) {
+  Window window(10, 3);
+  window.writer.clearWindow();
+  window.write("one\ntwo\n");
+  window.show();
+  window.write("three\nfour\nfive");
+  window.show();
+  EXPECT_EQ(window.screen.scrolls(), 2);
+  EXPECT_EQ(window.screen.row(0), "three");
+  EXPECT_EQ(window.screen.row(1), "four");
+  EXPECT_EQ(window.screen.row(2), "five");
+  EXPECT_EQ(window.screen.cursorX(), 4);
+  EXPECT_EQ(window.screen.cursorY(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The window's model applies what the program writes as a terminal would, in one table: the
+// wrap at the last column, backspace across a wrap, a line written anew over a longer one, a
+// scroll at the last row, a line cut at the edge while animating, a day writing its rows anew,
+// and a window shrunk around the cursor and grown back.
+#include "platform/window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::WindowModel;
+
+void write(WindowModel& model, const std::string& text) { model.write(text.data(), text.size()); }
+
+// The row's characters, without the blanks at its end.
+std::string rowText(const WindowModel& model, int y) {
+  std::string text;
+  for (const console::Cell& cell : model.row(y)) text += static_cast<char>(cell.byte);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct ModelCase {
+  std::string name;
+  int columns;
+  int rows;
+  std::function<void(WindowModel&)> steps;
+  std::vector<std::string> shown;  // every row, top to bottom
+  int cursorX;
+  int cursorY;
+  int scrolled;
+};
+
+class WindowModelTest : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(WindowModelTest, ShowsWhatATerminalWould) {
+  const ModelCase& test = GetParam();
+  WindowModel model;
+  model.resize(test.columns, test.rows);
+  model.clear();
+  model.presented();
+  test.steps(model);
+  ASSERT_EQ(model.rowCount(), static_cast<int>(test.shown.size()));
+  for (int y = 0; y < model.rowCount(); ++y) {
+    EXPECT_EQ(rowText(model, y), test.shown[static_cast<std::size_t>(y)]) << "row " << y;
+  }
+  EXPECT_EQ(model.cursorX(), test.cursorX);
+  EXPECT_EQ(model.cursorY(), test.cursorY);
+  EXPECT_EQ(model.linesScrolledSincePresented(), test.scrolled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowModelTest,
+    ::testing::Values(
+        ModelCase{"WrapAtTheLastColumn", 5, 3, [](WindowModel& m) { write(m, "abcdefg"); },
+                  {"abcde", "fg", ""}, 2, 1, 0},
+        // A character in the last column leaves the wrap pending: the cursor is one past it.
+        ModelCase{"LastColumnLeavesTheWrapPending", 5, 3,
+                  [](WindowModel& m) { write(m, "abcde"); }, {"abcde", "", ""}, 5, 0, 0},
+        ModelCase{"BackspaceAcrossAWrap", 5, 3, [](WindowModel& m) { write(m, "abcdef\b\b\b \b"); },
+                  {"abc e", "f", ""}, 3, 0, 0},
+        ModelCase{"BackspaceAtAPendingWrap", 5, 3, [](WindowModel& m) { write(m, "abcde\b \b"); },
+                  {"abcd", "", ""}, 4, 0, 0},
+        // Without a wrap the row above is not the line's: the cursor stays at column 0.
+        ModelCase{"BackspaceStopsAtALineStart", 5, 3,
+                  [](WindowModel& m) { write(m, "abc\nd\b\b"); }, {"abc", "d", ""}, 0, 1, 0},
+        ModelCase{"LineWrittenAnewOverALongerOne", 10, 3,
+                  [](WindowModel& m) {
+                    write(m, "abcdefghij");
+                    m.moveTo(0, 0);
+                    write(m, "xy\n");
+                  },
+                  {"xy", "", ""}, 0, 1, 0},
+        ModelCase{"ScrollAtTheLastRow", 5, 3, [](WindowModel& m) { write(m, "a\nb\nc\nd\n"); },
+                  {"c", "d", ""}, 0, 2, 2},
+        // While the board animates a line wider than the window is cut at its edge: its last
+        // column keeps the character that falls there.
+        ModelCase{"CutAtTheEdgeWithoutAutowrap", 5, 3,
+                  [](WindowModel& m) {
+                    m.setAutowrap(false);
+                    write(m, "abcdefg");
+                  },
+                  {"abcde", "", ""}, 7, 0, 0},
+        ModelCase{"DayWritesItsRowsAnewAndNeverScrolls", 6, 3,
+                  [](WindowModel& m) {
+                    write(m, "zzzzzz\nyyyyyy");
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    write(m, "ab\n\n");
+                    m.moveTo(0, 2);
+                    write(m, "c\nd\ne\n");
+                    m.endFrame();
+                  },
+                  {"ab", "", "c"}, 0, 2, 0},
+        ModelCase{"ShrunkAroundTheCursorAndGrownBack", 8, 5,
+                  [](WindowModel& m) {
+                    write(m, "one\ntwo\nthree\nfour\nab");
+                    m.resize(8, 2);
+                    write(m, "c");
+                    m.resize(8, 5);
+                  },
+                  {"one", "two", "three", "four", "abc"}, 3, 4, 0},
+        // Output that is not a window: no wrap, no scroll; the grid grows with the text.
+        ModelCase{"NoWindowNeitherWrapsNorScrolls", 0, 0,
+                  [](WindowModel& m) { write(m, "abcdefghij\nk\nl"); },
+                  {"abcdefghij", "k", "l"}, 1, 2, 0}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
