@@ -1,12 +1,14 @@
-// The console layer on the native Windows console. Each console call is a round trip to the
-// console host, so a drawn day is composed in a console::Frame and handed over in one
-// WriteConsoleOutputW call, and the cursor move and attribute it leaves are put off until
-// something outside a frame depends on them. Text outside a frame (questions, census) goes out
-// with WriteConsoleW, the board's line bytes as box characters, so no code page is switched.
-// Keys come from _getch.
+// The console layer on the native Windows console. Everything the program shows, through
+// std::cout and printf's echo alike, is written into one WindowModel; presenting it hands the
+// rows that changed to the console in one WriteConsoleOutputW call (a drawn day at its end,
+// text before a key is read), the board's line bytes as box characters, so no code page is
+// switched. Each console call is a round trip to the console host, so the cursor move a
+// presentation leaves is put off until something depends on it. Keys come from _getch.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <conio.h>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@
 #include "platform/windows/clock_windows.h"
 #include "platform/console.h"
 #include "platform/windows/frame_windows.h"
-#include "platform/frame.h"
+#include "platform/window_model.h"
 
 namespace console {
 namespace {
@@ -99,31 +101,28 @@ int windowColumns(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 int windowRows(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   return info.srWindow.Bottom - info.srWindow.Top + 1;
 }
-bool sameSize(const CONSOLE_SCREEN_BUFFER_INFO& a, const CONSOLE_SCREEN_BUFFER_INFO& b) {
-  return a.dwSize.X == b.dwSize.X && a.dwSize.Y == b.dwSize.Y &&
-         windowColumns(a) == windowColumns(b) && windowRows(a) == windowRows(b);
-}
 
 // The main thread's state of the layer while a Terminal holds a console.
 struct Layer {
   bool isHeld = false;  // a Terminal lives
   bool isConsole = false;
   HANDLE output = nullptr;
-  WORD consoleAttribute = DEFAULT_ATTRIBUTE;  // what the console writes text in
-  WORD wantedAttribute = DEFAULT_ATTRIBUTE;   // what the program set last
-  // The buffer cell that (0, 0) stands for: the window's top left when it was last cleared or
-  // resized, so that positions are the window's, as on a terminal.
+  // The buffer cell that (0, 0) of the model stands for: the window's top left when it was
+  // last cleared or resized (before that, the start of the cursor's row), so that positions
+  // are the window's, as on a terminal.
   COORD origin = {0, 0};
   CONSOLE_SCREEN_BUFFER_INFO size{};
   // The size was asked since the last frame and no key was read since: the frame can use it.
   bool sizeIsFresh = false;
-  bool hasFramed = false;
-  CONSOLE_SCREEN_BUFFER_INFO framedSize{};
-  bool inFrame = false;
-  bool repaintWindow = false;
   bool frameCallFails = false;
-  Frame frame;
+  WindowModel model;
+  // What the console shows of the model's rows, unless it is not known (a new size).
+  ShownRows shown;
+  bool shownKnown = true;
   std::vector<CHAR_INFO> cells;
+  // printf's echo reaches the model through a pipe of the layer's own, read at each call.
+  int echoRead = -1;
+  int savedStandardOutput = -1;
 };
 Layer layer;
 
@@ -132,16 +131,6 @@ bool askSize() {
   if (!GetConsoleScreenBufferInfo(layer.output, &info)) return false;
   layer.size = info;
   return true;
-}
-
-// Brings the console's cursor and attribute to what the program asked for, before anything
-// that depends on them. Put off until then, they cost a drawn day no call.
-void settle() {
-  moveCursorIfDue(layer.output);
-  if (layer.wantedAttribute != layer.consoleAttribute) {
-    SetConsoleTextAttribute(layer.output, layer.wantedAttribute);
-    layer.consoleAttribute = layer.wantedAttribute;
-  }
 }
 
 void writeWide(const std::wstring& text) {
@@ -165,45 +154,120 @@ void fillBlank(COORD position, DWORD count, WORD attribute) {
   }
 }
 
-// A line written anew shows nothing of older text after it: blanks the rest of the cursor's row.
-void eraseRestOfRow() {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(layer.output, &info)) failOutput("cannot read the console");
-  fillBlank(info.dwCursorPosition, static_cast<DWORD>(info.dwSize.X - info.dwCursorPosition.X),
-            info.wAttributes);
+COORD atOrigin(int x, int y) {
+  COORD position;
+  position.X = static_cast<SHORT>(layer.origin.X + x);
+  position.Y = static_cast<SHORT>(layer.origin.Y + y);
+  return position;
 }
 
-// Text outside a frame, at the cursor, in the attribute in force.
-void writeText(const std::string& text) {
-  settle();
-  std::wstring wide;
-  wide.reserve(text.size());
-  for (const char byte : text) {
-    if (byte == '\n') {
-      writeWide(wide);
-      eraseRestOfRow();
-      wide.assign(1, L'\n');
-    } else {
-      wide.push_back(wideCharForByte(static_cast<unsigned char>(byte)));
+// The echo printf has written since the last call, into the model, in order with the rest.
+void takeInEcho() {
+  if (layer.echoRead < 0) return;
+  const auto pipe = reinterpret_cast<HANDLE>(_get_osfhandle(layer.echoRead));
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    char echo[256];
+    const int count = _read(layer.echoRead, echo, std::min<DWORD>(available, sizeof echo));
+    if (count <= 0) break;
+    layer.model.write(echo, static_cast<std::size_t>(count));
+  }
+}
+
+// The model as big as the window, from its top left; what the console shows is not known.
+void takeWindowSize() {
+  const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
+  layer.origin = {info.srWindow.Left, info.srWindow.Top};
+  layer.model.resize(windowColumns(info), windowRows(info));
+  layer.shownKnown = false;
+}
+
+bool windowSizeChanged() {
+  return windowColumns(layer.size) != layer.model.columns() ||
+         windowRows(layer.size) != layer.model.rows();
+}
+
+// The per-call drawing, where the console refuses WriteConsoleOutputW: each row from its
+// start, an attribute change and a write per run of one attribute, blanks to the row's end.
+void drawCallByCall(RowSpan span, int width) {
+  WORD attributeInForce = restore.attribute;
+  for (int row = 0; row < span.count; ++row) {
+    const CHAR_INFO* cells = &layer.cells[static_cast<std::size_t>(row) * width];
+    int end = width;
+    while (end > 0 && cells[end - 1].Char.UnicodeChar == L' ' &&
+           cells[end - 1].Attributes == BLANK.attribute) {
+      --end;
+    }
+    SetConsoleCursorPosition(layer.output, atOrigin(0, span.first + row));
+    for (int x = 0; x < end;) {
+      const WORD attribute = cells[x].Attributes;
+      std::wstring run;
+      for (; x < end && cells[x].Attributes == attribute; ++x) run += cells[x].Char.UnicodeChar;
+      if (attribute != attributeInForce) {
+        SetConsoleTextAttribute(layer.output, attribute);
+        attributeInForce = attribute;
+      }
+      writeWide(run);
+    }
+    if (end < width) {
+      fillBlank(atOrigin(end, span.first + row), static_cast<DWORD>(width - end), BLANK.attribute);
     }
   }
-  writeWide(wide);
+  SetConsoleTextAttribute(layer.output, restore.attribute);
 }
 
-// std::cout's buffer while standard output is a console. In a frame, text goes into the frame's
-// Frame as it comes, in order with the attribute changes and cursor moves; outside one it is
-// gathered until the next call of this layer (a key read, an attribute change, a cursor move),
-// so a question is one write. printf's echo, unbuffered, is written only right after a key is
-// read, when nothing is gathered here.
-class ConsoleWriter : public std::streambuf {
- public:
-  void flushToConsole() {
-    if (pending_.empty()) return;
-    std::string text;
-    text.swap(pending_);
-    writeText(text);
+// Shows what changed in the model since the last presentation.
+void present() {
+  takeInEcho();
+  if (!layer.isConsole) return;
+  WindowModel& model = layer.model;
+  const int width = model.columns();
+  const int rows = std::min(model.rows(), layer.size.dwSize.Y - layer.origin.Y);
+  if (width <= 0 || rows <= 0) return;
+  if (model.clearedSincePresented()) {
+    // Only the window, in the user's colours; the rest of the buffer (scroll-back) is kept.
+    for (int y = 0; y < rows; ++y) fillBlank(atOrigin(0, y), static_cast<DWORD>(width), restore.attribute);
+    layer.shown.assign(static_cast<std::size_t>(rows), {});
+  } else if (const int lines = model.linesScrolledSincePresented(); lines > 0 && layer.shownKnown) {
+    // Real line feeds at the last row, so that the buffer keeps the lines scrolled off.
+    restore.pendingCursor = 0;
+    SetConsoleCursorPosition(layer.output, atOrigin(0, rows - 1));
+    writeWide(std::wstring(static_cast<std::size_t>(lines), L'\n'));
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(layer.output, &info)) failOutput("cannot read the console");
+    layer.origin.Y = static_cast<SHORT>(info.dwCursorPosition.Y - (rows - 1));
+    const auto moved = std::min(layer.shown.size(), static_cast<std::size_t>(lines));
+    layer.shown.erase(layer.shown.begin(), layer.shown.begin() + static_cast<std::ptrdiff_t>(moved));
   }
+  const RowSpan span = changedRows(model, layer.shown, rows, width, !layer.shownKnown);
+  layer.shownKnown = true;
+  model.presented();
+  if (span.count > 0) {
+    composeCells(model, span, width, layer.cells, layer.shown);
+    const COORD top = atOrigin(0, span.first);
+    SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
+                         static_cast<SHORT>(top.Y + span.count - 1)};
+    const COORD cellsSize = {static_cast<SHORT>(width), static_cast<SHORT>(span.count)};
+    if (layer.frameCallFails ||
+        !WriteConsoleOutputW(layer.output, layer.cells.data(), cellsSize, COORD{0, 0}, &region)) {
+      layer.frameCallFails = true;  // and stays so: this console will not take it
+      drawCallByCall(span, width);
+    }
+  }
+  // The cursor is due where the model's is; it moves when something needs it. A pending wrap
+  // shows at the start of the next row, as the console's own wrap would leave it.
+  int x = model.cursorX();
+  int y = std::min(model.cursorY(), rows - 1);
+  if (model.wrapPending() && y + 1 < rows) {
+    x = 0;
+    ++y;
+  }
+  deferCursorMove(atOrigin(std::min(x, width - 1), y));
+}
 
+// std::cout's buffer while standard output is a console: text goes into the model as it
+// comes, in order with the attribute changes, cursor moves and printf's echo.
+class ConsoleWriter : public std::streambuf {
  protected:
   int_type overflow(int_type character) override {
     if (traits_type::eq_int_type(character, traits_type::eof()))
@@ -216,20 +280,12 @@ class ConsoleWriter : public std::streambuf {
     put(text, static_cast<std::size_t>(count));
     return count;
   }
-  int sync() override {
-    flushToConsole();
-    return 0;
-  }
 
  private:
-  void put(const char* text, std::size_t count) {
-    if (layer.inFrame) {
-      layer.frame.write(text, count);
-    } else {
-      pending_.append(text, count);
-    }
+  static void put(const char* text, std::size_t count) {
+    if (!layer.model.inFrame()) takeInEcho();  // no echo comes during a day
+    layer.model.write(text, count);
   }
-  std::string pending_;
 };
 
 ConsoleWriter consoleWriter;
@@ -241,44 +297,32 @@ void flushOutput() {
   std::cout.flush();
   const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.bad();
   if (failed && layer.isHeld) failOutput("cannot write the output");
+  takeInEcho();
 }
 
-COORD atOrigin(int x, int y) {
-  COORD position;
-  position.X = static_cast<SHORT>(layer.origin.X + x);
-  position.Y = static_cast<SHORT>(layer.origin.Y + y);
-  return position;
-}
-
-// The per-call drawing, where the console refuses WriteConsoleOutputW: each row from its
-// start, an attribute change and a write per run of one attribute, blanks to the row's end.
-void drawCallByCall(const std::vector<RowSpan>& spans, int width) {
-  for (const RowSpan& span : spans) {
-    composeCells(layer.frame, span, width, layer.cells);
-    for (int row = 0; row < span.count; ++row) {
-      const CHAR_INFO* cells = &layer.cells[static_cast<std::size_t>(row) * width];
-      int end = width;
-      while (end > 0 && cells[end - 1].Char.UnicodeChar == L' ' &&
-             cells[end - 1].Attributes == BLANK.attribute) {
-        --end;
-      }
-      SetConsoleCursorPosition(layer.output, atOrigin(0, span.first + row));
-      for (int x = 0; x < end;) {
-        const WORD attribute = cells[x].Attributes;
-        std::wstring run;
-        for (; x < end && cells[x].Attributes == attribute; ++x) run += cells[x].Char.UnicodeChar;
-        if (attribute != layer.consoleAttribute) {
-          SetConsoleTextAttribute(layer.output, attribute);
-          layer.consoleAttribute = attribute;
-        }
-        writeWide(run);
-      }
-      if (end < width) {
-        fillBlank(atOrigin(end, span.first + row), static_cast<DWORD>(width - end),
-                  BLANK.attribute);
-      }
-    }
+// printf writes into a pipe the layer reads, instead of to the console behind the model.
+void catchEcho() {
+  int ends[2];
+  if (_pipe(ends, 4096, _O_BINARY) != 0) return;
+  layer.savedStandardOutput = _dup(1);
+  if (layer.savedStandardOutput < 0 || _dup2(ends[1], 1) != 0) {
+    _close(ends[0]);
+    _close(ends[1]);
+    return;
   }
+  _close(ends[1]);
+  layer.echoRead = ends[0];
+}
+
+void releaseEcho() {
+  if (layer.echoRead < 0) return;
+  std::fflush(stdout);
+  takeInEcho();
+  _dup2(layer.savedStandardOutput, 1);
+  _close(layer.savedStandardOutput);
+  _close(layer.echoRead);
+  layer.echoRead = -1;
+  layer.savedStandardOutput = -1;
 }
 
 }  // namespace
@@ -291,9 +335,23 @@ Terminal::Terminal() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(layer.output, &mode) && GetConsoleScreenBufferInfo(layer.output, &info)) {
     layer.isConsole = true;
+    // A handle of the layer's own: the echo's pipe takes standard output's place, and closes
+    // the handle that was there.
+    HANDLE own = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), layer.output, GetCurrentProcess(), &own, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS)) {
+      layer.output = own;
+    }
     layer.size = info;
-    layer.origin = {info.srWindow.Left, info.srWindow.Top};
-    layer.consoleAttribute = layer.wantedAttribute = info.wAttributes;
+    // Until the first clearing, the model is the window from the cursor's row down.
+    const SHORT row = std::max(info.srWindow.Top, std::min(info.dwCursorPosition.Y, info.srWindow.Bottom));
+    layer.origin = {info.srWindow.Left, row};
+    layer.model.resize(windowColumns(info), info.srWindow.Bottom - row + 1);
+    layer.model.clear();
+    layer.model.moveTo(std::max(0, info.dwCursorPosition.X - info.srWindow.Left), 0);
+    layer.model.presented();
+    layer.shown.clear();
+    layer.shownKnown = true;
     restore.output = layer.output;
     restore.attribute = info.wAttributes;
     CONSOLE_CURSOR_INFO cursor;
@@ -304,12 +362,15 @@ Terminal::Terminal() {
     restore.active = true;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     savedCoutBuffer = std::cout.rdbuf(&consoleWriter);
+    catchEcho();
   }
   SetConsoleCtrlHandler(onControlEvent, TRUE);
 }
 
 Terminal::~Terminal() {
   flushOutput();
+  present();
+  releaseEcho();
   restoreConsole();
   SetConsoleCtrlHandler(onControlEvent, FALSE);
   restore.active = false;
@@ -323,52 +384,36 @@ Terminal::~Terminal() {
 Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
-  if (layer.inFrame) {
-    layer.frame.setAttribute(attribute);
-    return;
-  }
-  // Text written so far must take the attribute that was in force when it was written.
-  flushOutput();
-  layer.wantedAttribute = attribute;
+  if (!layer.model.inFrame()) flushOutput();
+  layer.model.setAttribute(attribute);
 }
 
 void setCursorPosition(Handle, int x, int y) {
-  if (layer.inFrame) {
-    layer.frame.moveTo(x, y);
-    return;
-  }
-  flushOutput();
-  if (layer.isConsole) deferCursorMove(atOrigin(x, y));
+  if (!layer.model.inFrame()) flushOutput();
+  layer.model.moveTo(x, y);
 }
 
 void clearWindow() {
   flushOutput();
   if (!layer.isConsole || !askSize()) return;
-  const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
-  layer.origin = {info.srWindow.Left, info.srWindow.Top};
-  // Only the window, in the user's colours; the rest of the buffer (scroll-back) is kept.
-  const int columns = windowColumns(info);
-  const int rows = windowRows(info);
-  if (columns == info.dwSize.X) {
-    fillBlank(layer.origin, static_cast<DWORD>(columns) * static_cast<DWORD>(rows),
-              restore.attribute);
-  } else {
-    for (int y = 0; y < rows; ++y) {
-      fillBlank(atOrigin(0, y), static_cast<DWORD>(columns), restore.attribute);
-    }
-  }
-  deferCursorMove(layer.origin);
+  takeWindowSize();
+  layer.shownKnown = true;
+  layer.model.clear();
+  present();
 }
 
 void hideCursor() {
   flushOutput();
-  if (layer.isConsole) showCursorAs(layer.output, false);
+  if (!layer.isConsole) return;
+  present();
+  showCursorAs(layer.output, false);
 }
 
 void showCursor() {
   flushOutput();
   if (!layer.isConsole) return;
-  settle();  // shown where the text left it
+  present();
+  moveCursorIfDue(layer.output);  // shown where the text left it
   showCursorAs(layer.output, true);
 }
 
@@ -377,50 +422,17 @@ void beginFrame() {
   if (!layer.isConsole) return;
   // The run control asks the size every day just before; otherwise the frame asks it itself.
   if (!layer.sizeIsFresh && !askSize()) return;  // no console to frame for: text as it comes
-  const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
-  layer.repaintWindow = !layer.hasFramed || !sameSize(info, layer.framedSize);
-  if (layer.repaintWindow) layer.origin = {info.srWindow.Left, info.srWindow.Top};
-  layer.frame.start(windowColumns(info));
-  COORD cursor;
-  if (pendingCursor(restore.pendingCursor, cursor)) {
-    layer.frame.moveTo(cursor.X - layer.origin.X, cursor.Y - layer.origin.Y);
-  }
-  layer.frame.setAttribute(layer.wantedAttribute);
-  layer.inFrame = true;
+  if (windowSizeChanged()) takeWindowSize();
+  layer.model.beginFrame();
 }
 
 void presentFrame() {
-  if (!layer.inFrame) {
+  if (!layer.model.inFrame()) {
     flushOutput();
     return;
   }
-  layer.inFrame = false;
-  const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
-  const int width = windowColumns(info);
-  const int rows = std::min(windowRows(info), info.dwSize.Y - layer.origin.Y);
-  const std::vector<RowSpan> spans = rowSpans(layer.frame, rows, layer.repaintWindow);
-  bool drawn = !layer.frameCallFails;
-  for (std::size_t i = 0; drawn && i < spans.size(); ++i) {
-    composeCells(layer.frame, spans[i], width, layer.cells);
-    const COORD top = atOrigin(0, spans[i].first);
-    SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
-                         static_cast<SHORT>(top.Y + spans[i].count - 1)};
-    const COORD cellsSize = {static_cast<SHORT>(width), static_cast<SHORT>(spans[i].count)};
-    if (!WriteConsoleOutputW(layer.output, layer.cells.data(), cellsSize, COORD{0, 0},
-                             &region)) {
-      layer.frameCallFails = true;  // and stays so: this console will not take it
-      drawn = false;
-    }
-  }
-  if (!drawn) drawCallByCall(spans, width);
-  // The cursor is due where the frame's text left it; it moves when something needs it.
-  COORD cursor = atOrigin(layer.frame.cursorX(), layer.frame.cursorY());
-  cursor.X = std::min<SHORT>(cursor.X, static_cast<SHORT>(info.dwSize.X - 1));
-  cursor.Y = std::min<SHORT>(cursor.Y, static_cast<SHORT>(info.dwSize.Y - 1));
-  deferCursorMove(cursor);
-  layer.wantedAttribute = layer.frame.attribute();
-  layer.framedSize = info;
-  layer.hasFramed = true;
+  layer.model.endFrame();
+  present();
   layer.sizeIsFresh = false;
 }
 
@@ -467,9 +479,22 @@ int waitForKeyUntil(std::uint64_t tick) {
 
 int readKey() {
   flushOutput();
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  const bool keysFromConsole = GetConsoleMode(input, &mode) != 0;
   if (layer.isConsole) {
-    settle();
-    eraseRestOfRow();
+    layer.model.eraseRestOfRow();
+    present();
+    moveCursorIfDue(layer.output);
+    // While the user thinks, a new size shows the whole window again, the question and what
+    // was typed included.
+    while (keysFromConsole && WaitForSingleObject(input, 250) == WAIT_TIMEOUT) {
+      if (askSize() && windowSizeChanged()) {
+        takeWindowSize();
+        present();
+        moveCursorIfDue(layer.output);
+      }
+    }
   }
   layer.sizeIsFresh = false;  // the window may change while the user thinks
   const int key = _getch();

@@ -6,6 +6,26 @@
 #include "platform/box_drawing.h"
 
 namespace console {
+namespace {
+
+Cell shownAt(const ShownRows& shown, int x, int y) {
+  if (static_cast<std::size_t>(y) >= shown.size()) return BLANK;
+  const std::vector<Cell>& row = shown[static_cast<std::size_t>(y)];
+  return static_cast<std::size_t>(x) < row.size() ? row[static_cast<std::size_t>(x)] : BLANK;
+}
+
+bool rowDiffers(const WindowModel& model, const ShownRows& shown, int y, int width) {
+  const std::size_t shownLength =
+      static_cast<std::size_t>(y) < shown.size() ? shown[static_cast<std::size_t>(y)].size() : 0;
+  const int length =
+      std::min(width, static_cast<int>(std::max(model.row(y).size(), shownLength)));
+  for (int x = 0; x < length; ++x) {
+    if (model.at(x, y) != shownAt(shown, x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 wchar_t wideCharForByte(unsigned char byte) {
   if (byte < 0x80) return static_cast<wchar_t>(byte);
@@ -13,40 +33,41 @@ wchar_t wideCharForByte(unsigned char byte) {
   return box != 0 ? static_cast<wchar_t>(box) : L'?';
 }
 
-std::vector<RowSpan> rowSpans(const Frame& frame, int windowRows, bool wholeWindow) {
-  std::vector<RowSpan> spans;
-  if (wholeWindow) {
-    if (windowRows > 0) spans.push_back(RowSpan{0, windowRows});
-    return spans;
-  }
-  const int rows = std::min(frame.rowCount(), windowRows);
+RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, int width,
+                    bool wholeWindow) {
+  assert(width > 0);
+  if (wholeWindow) return RowSpan{0, std::max(rows, 0)};
+  int first = -1;
+  int last = -1;
   for (int y = 0; y < rows; ++y) {
-    if (!frame.isWritten(y)) continue;
-    if (!spans.empty() && spans.back().first + spans.back().count == y) {
-      ++spans.back().count;
-    } else {
-      spans.push_back(RowSpan{y, 1});
-    }
+    if (!rowDiffers(model, shown, y, width)) continue;
+    if (first < 0) first = y;
+    last = y;
   }
-  return spans;
+  return first < 0 ? RowSpan{} : RowSpan{first, last - first + 1};
 }
 
-void composeCells(const Frame& frame, RowSpan span, int width, std::vector<CHAR_INFO>& cells) {
+void composeCells(const WindowModel& model, RowSpan span, int width, std::vector<CHAR_INFO>& cells,
+                  ShownRows& shown) {
   assert(width > 0 && span.count > 0 && span.first >= 0);
   CHAR_INFO blank;
   blank.Char.UnicodeChar = wideCharForByte(BLANK.byte);
   blank.Attributes = BLANK.attribute;
   cells.assign(static_cast<std::size_t>(span.count) * static_cast<std::size_t>(width), blank);
+  if (shown.size() < static_cast<std::size_t>(span.first + span.count)) {
+    shown.resize(static_cast<std::size_t>(span.first + span.count));
+  }
   for (int row = 0; row < span.count; ++row) {
     const int y = span.first + row;
-    if (!frame.isWritten(y)) continue;
-    const std::vector<Cell>& written = frame.cells(y);
+    const std::vector<Cell>& written = model.row(y);
     const std::size_t count = std::min(written.size(), static_cast<std::size_t>(width));
     CHAR_INFO* out = &cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
     for (std::size_t x = 0; x < count; ++x) {
       out[x].Char.UnicodeChar = wideCharForByte(written[x].byte);
       out[x].Attributes = written[x].attribute;
     }
+    shown[static_cast<std::size_t>(y)].assign(written.begin(),
+                                              written.begin() + static_cast<std::ptrdiff_t>(count));
   }
 }
 

@@ -1,6 +1,7 @@
-// A drawn day as the Windows console takes it: the rows of a console::Frame turned into the
-// CHAR_INFO cells of one WriteConsoleOutputW call. Plain computation, no console call: the
-// caller owns the Frame and the cell buffer and makes the call; it must pass a width > 0.
+// The window's model as the Windows console takes it: the rows that changed since the last
+// presentation, as one span, turned into the CHAR_INFO cells of one WriteConsoleOutputW call.
+// Plain computation, no console call: the caller owns the model, its copy of what the console
+// shows and the cell buffer, and makes the call; it must pass a width > 0.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,7 +14,7 @@
 
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/window_model.h"
 
 namespace console {
 
@@ -31,12 +32,19 @@ struct RowSpan {
   }
 };
 
-// The spans a frame is written in, within a window of windowRows rows: one per run of rows the
-// frame wrote (a drawn day writes one run), or, to repaint the window in full, all its rows.
-std::vector<RowSpan> rowSpans(const Frame& frame, int windowRows, bool wholeWindow);
+// What the console shows, row by row from column 0 (past a row's cells it is blank).
+using ShownRows = std::vector<std::vector<Cell>>;
 
-// The cells of a span, row after row, width cells a row: the cells the frame wrote, then
-// blanks in DEFAULT_ATTRIBUTE to the row's end; a row the frame did not write is all blank.
-void composeCells(const Frame& frame, RowSpan span, int width, std::vector<CHAR_INFO>& cells);
+// The rows of the window's first `rows` that the model holds otherwise than `shown`, from the
+// first to the last of them (a drawn day changes one run of rows), cut at `width` columns;
+// every row with wholeWindow; count 0 when nothing changed.
+RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, int width,
+                    bool wholeWindow);
+
+// The cells of a span, row after row, width cells a row, as the model holds them (blanks in
+// DEFAULT_ATTRIBUTE past a row's cells); `shown` takes the span's rows as the console will
+// show them.
+void composeCells(const WindowModel& model, RowSpan span, int width, std::vector<CHAR_INFO>& cells,
+                  ShownRows& shown);
 
 }  // namespace console

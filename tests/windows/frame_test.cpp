@@ -1,13 +1,15 @@
-// A frame as the Windows console gets it: the Frame's rows turned into CHAR_INFO cells (box
-// bytes as box characters, blanks in the default attribute after a row's cells) and the spans
-// of rows that are written in one call each.
+// The window's model as the Windows console gets it: the rows that changed since the last
+// presentation, as one span for one call, and their CHAR_INFO cells (box bytes as box
+// characters, blanks in the default attribute after a row's cells).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/frame_windows.h"
-#include "platform/frame.h"
+#include "platform/window_model.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{0xC4, L'\u2500'}, ByteCase{'H', L'H'}, ByteCase{' ', L' '},
                       ByteCase{'*', L'*'}, ByteCase{0xDB, L'?'}, ByteCase{0x80, L'?'}));
 
-void write(console::Frame& screen, const std::string& text) {
-  screen.write(text.data(), text.size());
+void write(console::WindowModel& model, const std::string& text) {
+  model.write(text.data(), text.size());
 }
 
 // The cells as text, one string a row, and their attributes, one vector a row.
@@ -56,74 +58,98 @@ std::vector<std::vector<WORD>> attributes(const std::vector<CHAR_INFO>& cells, i
   return rows;
 }
 
+console::WindowModel modelOf(int columns, int rows) {
+  console::WindowModel model;
+  model.resize(columns, rows);
+  model.clear();
+  return model;
+}
+
 TEST(ComposeCellsTest, WritesEachRowsCellsThenDefaultBlanksToTheWidth) {
-  console::Frame screen(6);
-  screen.moveTo(0, 1);
-  write(screen, "\xDA\xC4");
-  screen.setAttribute(0x1F);
-  write(screen, "H");  // the attribute stays 0x1F: the blanks after it must not take it
-  write(screen, "\n*");
-  screen.setAttribute(0x24);
-  write(screen, "Z1234567");  // past the width: dropped, no wrap
+  console::WindowModel model = modelOf(6, 4);
+  model.setAutowrap(false);
+  model.beginFrame();
+  model.moveTo(0, 1);
+  write(model, "\xDA\xC4");
+  model.setAttribute(0x1F);
+  write(model, "H");  // the attribute stays 0x1F: the blanks after it must not take it
+  write(model, "\n*");
+  model.setAttribute(0x24);
+  write(model, "Z1234567");  // past the width: dropped, no wrap
+  model.endFrame();
   std::vector<CHAR_INFO> cells;
-  console::composeCells(screen, console::RowSpan{1, 2}, 6, cells);
+  console::ShownRows shown;
+  console::composeCells(model, console::RowSpan{1, 2}, 6, cells, shown);
   EXPECT_EQ(texts(cells, 6), (std::vector<std::wstring>{L"\u250C\u2500H   ", L"*Z1234"}));
   EXPECT_EQ(attributes(cells, 6),
             (std::vector<std::vector<WORD>>{{0x07, 0x07, 0x1F, 0x07, 0x07, 0x07},
                                             {0x1F, 0x24, 0x24, 0x24, 0x24, 0x24}}));
+  // What the console shows now is what the model holds: nothing changed.
+  EXPECT_EQ(console::changedRows(model, shown, 4, 6, false), console::RowSpan{});
 }
 
-TEST(ComposeCellsTest, LeavesNothingOfALongerFrameInTheSameBuffer) {
-  console::Frame screen(5);
-  screen.moveTo(0, 1);
-  screen.setAttribute(0x1F);
-  write(screen, "HHHHH\nHHHHH");
-  std::vector<CHAR_INFO> cells;
-  console::composeCells(screen, console::RowSpan{0, 3}, 5, cells);
-  // The next frame writes a shorter line and only its row; the whole window is repainted.
-  screen.start(5);
-  screen.moveTo(0, 1);
-  write(screen, "ab");
-  console::composeCells(screen, console::RowSpan{0, 3}, 5, cells);
-  EXPECT_EQ(texts(cells, 5), (std::vector<std::wstring>{L"     ", L"ab   ", L"     "}));
-  EXPECT_EQ(attributes(cells, 5), (std::vector<std::vector<WORD>>(3, std::vector<WORD>(5, 0x07))));
-}
-
-struct SpanCase {
+// What the model holds against what the console shows: the span of rows one call writes.
+struct ChangeCase {
   const char* name;
-  std::vector<int> writtenRows;
-  int windowRows;
+  std::function<void(console::WindowModel&)> change;
   bool wholeWindow;
-  std::vector<console::RowSpan> spans;
+  console::RowSpan span;
 };
 
-class RowSpansTest : public ::testing::TestWithParam<SpanCase> {};
+class ChangedRowsTest : public ::testing::TestWithParam<ChangeCase> {};
 
-TEST_P(RowSpansTest, CoverTheRowsTheFrameWrote) {
-  console::Frame screen(10);
-  for (const int y : GetParam().writtenRows) {
-    screen.moveTo(0, y);
-    write(screen, "x");
+TEST_P(ChangedRowsTest, SpanFromTheFirstChangedRowToTheLast) {
+  // A 10 x 8 window showing a day: rows 1 to 5 hold "HHHHH".
+  console::WindowModel model = modelOf(10, 8);
+  model.beginFrame();
+  for (int y = 1; y <= 5; ++y) {
+    model.moveTo(0, y);
+    write(model, "HHHHH");
   }
-  EXPECT_EQ(console::rowSpans(screen, GetParam().windowRows, GetParam().wholeWindow),
-            GetParam().spans);
+  model.endFrame();
+  std::vector<CHAR_INFO> cells;
+  console::ShownRows shown;
+  console::composeCells(model, console::RowSpan{0, 8}, 10, cells, shown);
+  GetParam().change(model);
+  EXPECT_EQ(console::changedRows(model, shown, 8, 10, GetParam().wholeWindow), GetParam().span);
 }
 
-std::vector<int> rows(int first, int last) {
-  std::vector<int> all;
-  for (int y = first; y <= last; ++y) all.push_back(y);
-  return all;
+void day(console::WindowModel& model, std::vector<std::pair<int, std::string>> rows) {
+  model.beginFrame();
+  for (const auto& [y, text] : rows) {
+    model.moveTo(0, y);
+    write(model, text);
+  }
+  model.endFrame();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Frames, RowSpansTest,
+    Presentations, ChangedRowsTest,
     ::testing::Values(
-        // A drawn day: header on row 1, 41 board rows; row 0 and the census rows are kept.
-        SpanCase{"Day", rows(1, 42), 60, false, {{1, 42}}},
-        SpanCase{"ResizedRepaintsTheWindow", rows(1, 42), 60, true, {{0, 60}}},
-        SpanCase{"ClippedToTheWindow", rows(1, 42), 30, false, {{1, 29}}},
-        SpanCase{"RowsApartInSpansOfTheirOwn", {1, 2, 5}, 60, false, {{1, 2}, {5, 1}}},
-        SpanCase{"NothingWritten", {}, 60, false, {}}),
-    [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+        ChangeCase{"SameDayChangesNothing",
+                   [](console::WindowModel& m) {
+                     day(m, {{1, "HHHHH"}, {2, "HHHHH"}, {3, "HHHHH"}, {4, "HHHHH"}, {5, "HHHHH"}});
+                   },
+                   false, {}},
+        ChangeCase{"OneCellChanged",
+                   [](console::WindowModel& m) { day(m, {{3, "HHZHH"}}); }, false, {3, 1}},
+        ChangeCase{"RowsApartInOneSpan",
+                   [](console::WindowModel& m) { day(m, {{2, "Z"}, {5, "HHHHZ"}}); }, false,
+                   {2, 4}},
+        // A shorter line over a longer one changes its row: the old rest goes.
+        ChangeCase{"LineWrittenAnewOverALongerOne",
+                   [](console::WindowModel& m) {
+                     m.moveTo(0, 4);
+                     write(m, "HH\n");
+                   },
+                   false, {4, 1}},
+        ChangeCase{"TextBelowTheDay",
+                   [](console::WindowModel& m) {
+                     m.moveTo(0, 6);
+                     write(m, "Humans 7");
+                   },
+                   false, {6, 1}},
+        ChangeCase{"WholeWindowAfterANewSize", [](console::WindowModel&) {}, true, {0, 8}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
