@@ -112,6 +112,7 @@ struct Layer {
   // are the window's, as on a terminal.
   COORD origin = {0, 0};
   CONSOLE_SCREEN_BUFFER_INFO size{};
+  COORD bufferSize = {0, 0};  // the buffer's, as the model was last sized
   // The size was asked since the last frame and no key was read since: the frame can use it.
   bool sizeIsFresh = false;
   bool frameCallFails = false;
@@ -179,12 +180,14 @@ void takeWindowSize() {
   const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
   layer.origin = {info.srWindow.Left, info.srWindow.Top};
   layer.model.resize(windowColumns(info), windowRows(info));
+  layer.bufferSize = info.dwSize;
   layer.shownKnown = false;
 }
 
 bool windowSizeChanged() {
   return windowColumns(layer.size) != layer.model.columns() ||
-         windowRows(layer.size) != layer.model.rows();
+         windowRows(layer.size) != layer.model.rows() ||
+         layer.size.dwSize.X != layer.bufferSize.X || layer.size.dwSize.Y != layer.bufferSize.Y;
 }
 
 // The per-call drawing, where the console refuses WriteConsoleOutputW: each row from its
@@ -347,6 +350,7 @@ Terminal::Terminal() {
     const SHORT row = std::max(info.srWindow.Top, std::min(info.dwCursorPosition.Y, info.srWindow.Bottom));
     layer.origin = {info.srWindow.Left, row};
     layer.model.resize(windowColumns(info), info.srWindow.Bottom - row + 1);
+    layer.bufferSize = info.dwSize;
     layer.model.clear();
     layer.model.moveTo(std::max(0, info.dwCursorPosition.X - info.srWindow.Left), 0);
     layer.model.presented();
@@ -488,12 +492,20 @@ int readKey() {
     moveCursorIfDue(layer.output);
     // While the user thinks, a new size shows the whole window again, the question and what
     // was typed included.
-    while (keysFromConsole && WaitForSingleObject(input, 250) == WAIT_TIMEOUT) {
+    // A new size comes as a record among the keys: every record but a key press is taken off
+    // here (_getch would skip them), and the size looked at again.
+    while (keysFromConsole) {
       if (askSize() && windowSizeChanged()) {
         takeWindowSize();
         present();
         moveCursorIfDue(layer.output);
       }
+      if (WaitForSingleObject(input, 250) != WAIT_OBJECT_0) continue;
+      INPUT_RECORD record;
+      DWORD count = 0;
+      if (!PeekConsoleInputW(input, &record, 1, &count) || count == 0) break;
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+      if (!ReadConsoleInputW(input, &record, 1, &count)) break;
     }
   }
   layer.sizeIsFresh = false;  // the window may change while the user thinks
