@@ -101,7 +101,7 @@ void RunControl::drawDay(console::WindowSize window) {
 }
 
 bool RunControl::isOver(const City& city) {
-  return city.day >= DAY_LIMIT || city.zombieCount <= 0 || city.humanCount <= 0;
+  return city.day >= city.settings().days || city.zombieCount <= 0 || city.humanCount <= 0;
 }
 
 RunControl::Size RunControl::needs(Board board) {
