@@ -78,7 +78,7 @@ void RunControl::run() {
   const console::Handle output = console::standardOutput();
   console::hideCursor();
   for (;;) {
-    clock_.sleepUntil(clock_.now() + FRAME_DELAY_MS);
+    clock_.sleepUntil(clock_.now() + static_cast<std::uint64_t>(delay_));
     if (isOver(city_)) break;
     // The form is chosen for the window as the frame begins.
     const console::WindowSize window = console::windowSize();
@@ -93,10 +93,12 @@ void RunControl::run() {
 }
 
 void RunControl::drawDay(console::WindowSize window) {
-  switch (boardFor(window)) {
+  switch (boardFor(window, city_.settings())) {
     case Board::Ruled: city_.display(BoardForm::Ruled); break;
     case Board::Compact: city_.display(BoardForm::Compact); break;
-    case Board::SizeNotice: std::cout << sizeNotice(city_.day, window) << '\n'; break;
+    case Board::SizeNotice:
+      std::cout << sizeNotice(city_.day, window, city_.settings()) << '\n';
+      break;
   }
 }
 
@@ -104,32 +106,33 @@ bool RunControl::isOver(const City& city) {
   return city.day >= city.settings().days || city.zombieCount <= 0 || city.humanCount <= 0;
 }
 
-RunControl::Size RunControl::needs(Board board) {
+RunControl::Size RunControl::needs(Board board, const Settings& settings) {
   switch (board) {
     case Board::Ruled:
-      return {std::max({City::displayColumns(BoardForm::Ruled), City::censusColumns(),
-                        questionColumns()}),
-              // The day, the census, the question, and the line the answer's Enter leads to.
-              FIRST_ROW + City::displayRows(BoardForm::Ruled) + City::CENSUS_ROWS + 1 + 1};
+      return {
+          std::max({City::displayColumns(BoardForm::Ruled, settings), City::censusColumns(settings),
+                    questionColumns()}),
+          // The day, the census, the question, and the line the answer's Enter leads to.
+          FIRST_ROW + City::displayRows(BoardForm::Ruled, settings) + City::CENSUS_ROWS + 1 + 1};
     case Board::Compact:
-      return {City::displayColumns(BoardForm::Compact),
-              FIRST_ROW + City::displayRows(BoardForm::Compact) + 1};
+      return {City::displayColumns(BoardForm::Compact, settings),
+              FIRST_ROW + City::displayRows(BoardForm::Compact, settings) + 1};
     case Board::SizeNotice: break;
   }
   return {1, FIRST_ROW + 2};
 }
 
-RunControl::Board RunControl::boardFor(console::WindowSize window) {
+RunControl::Board RunControl::boardFor(console::WindowSize window, const Settings& settings) {
   if (!window.isKnown()) return Board::Ruled;
   for (Board board : {Board::Ruled, Board::Compact}) {
-    const Size size = needs(board);
+    const Size size = needs(board, settings);
     if (window.columns >= size.columns && window.rows >= size.rows) return board;
   }
   return Board::SizeNotice;
 }
 
-std::string RunControl::sizeNotice(int day, console::WindowSize window) {
-  const Size compact = needs(Board::Compact);
+std::string RunControl::sizeNotice(int day, console::WindowSize window, const Settings& settings) {
+  const Size compact = needs(Board::Compact, settings);
   // The sizes first: a narrow window cuts the line short.
   return "Window " + std::to_string(window.columns) + " x " + std::to_string(window.rows) +
          ", needs " + std::to_string(compact.columns) + " x " + std::to_string(compact.rows) +

@@ -1,6 +1,6 @@
-// The run control: asks whether to start, runs the simulation a day at a time at the pace of
-// FRAME_DELAY_MS while the board is redrawn in place, ends a run on the day limit or the
-// extinction of either kind, shows the census and offers another run. It drives a City and
+// The run control: asks whether to start, runs the simulation a day at a time at its pace
+// (FRAME_DELAY_MS unless set) while the board is redrawn in place, ends a run on the day limit or
+// the extinction of either kind, shows the census and offers another run. It drives a City and
 // reads a ConsoleInput, both owned by the caller and outliving it. The clock is a seam: the
 // console's by default, a fake one in tests.
 #pragma once
@@ -31,21 +31,26 @@ class RunControl {
 
   RunControl(City& city, ConsoleInput& input, Clock clock = consoleClock());
 
+  // The pause between two days, in milliseconds.
+  void setDelay(int milliseconds) { delay_ = milliseconds; }
+
   // The whole session, from the start question to the user's no; returns the exit status.
   int session();
   // Asks until a valid yes or no arrives; Escape asks again without a message.
   Answer ask(const char* question);
-  // Simulates and draws one day every FRAME_DELAY_MS, counted from the end of the previous
+  // Simulates and draws one day every pause, counted from the end of the previous
   // drawing, until the run is over; the end is tested only when a pause has elapsed.
   void run();
 
   static bool isOver(const City& city);
   // The largest form that fits the window without ever scrolling it (a window of unknown size
   // takes the ruled board), and what each form needs: the ruled board room for the census and
-  // the questions below it too, the compact one for itself and the line the cursor rests on.
-  static Board boardFor(console::WindowSize window);
-  static Size needs(Board board);
-  static std::string sizeNotice(int day, console::WindowSize window);
+  // the questions below it too, the compact one for itself and the line the cursor rests on;
+  // all for a city of these settings.
+  static Board boardFor(console::WindowSize window, const Settings& settings = Settings());
+  static Size needs(Board board, const Settings& settings = Settings());
+  static std::string sizeNotice(int day, console::WindowSize window,
+                                const Settings& settings = Settings());
 
  private:
   void drawDay(console::WindowSize window);
@@ -53,4 +58,5 @@ class RunControl {
   City& city_;
   ConsoleInput& input_;
   Clock clock_;
+  int delay_ = FRAME_DELAY_MS;
 };
