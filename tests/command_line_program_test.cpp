@@ -138,6 +138,38 @@ TEST(CommandLineProgramTest, RefusalLeavesTheTerminalAsItWas) {
   EXPECT_TRUE(session.terminalIsCooked());
 }
 
+// The window's needs follow --size: in a 100 x 50 window a 5 x 5 city gets its ruled board
+// (11 x 11) with the census right below it, a 30 x 30 one (61 x 61 ruled) the compact board.
+TEST(CommandLineProgramTest, TheBoardsFormFollowsTheCitysSize) {
+  struct Case {
+    const char* size;
+    std::string secondRow;  // the board's first row
+    int censusRow;
+  };
+  const Case cases[] = {{"5", "┌─┬─┬─┬─┬─┐", 13}, {"30", "", 32}};
+  for (const Case& c : cases) {
+    std::vector<char*> argv =
+        argvOf({"--size", c.size, "--humans", "1", "--zombies", "1", "--days", "1", "--delay", "1"});
+    PtySession session(
+        [&argv] {
+          ::execv(PROGRAM_PATH, argv.data());
+          return 127;
+        },
+        {});
+    ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+    session.send("y\r");
+    ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000)));
+    const VtScreen screen = screenOf(session.output(), 100, 50);
+    if (!c.secondRow.empty()) {
+      EXPECT_EQ(screen.row(2), c.secondRow) << c.size;
+    } else {
+      EXPECT_EQ(screen.row(2).find("┌"), std::string::npos) << c.size;
+    }
+    EXPECT_EQ(rowStartingWith(screen, "*************** CENSUS for DAY 1 "), c.censusRow) << c.size;
+    endWithCtrlC(session);
+  }
+}
+
 // The header and the ruled board of every drawn day, characters and colours, as a 100 x 50
 // window shows them; runs of the session one after the other.
 using DrawnDay = std::string;
