@@ -139,11 +139,12 @@ TEST(CommandLineProgramTest, RefusalLeavesTheTerminalAsItWas) {
 }
 
 // The window's needs follow --size: in a 100 x 50 window a 5 x 5 city gets its ruled board
-// (11 x 11) with the census right below it, a 30 x 30 one (61 x 61 ruled) the compact board.
+// (11 x 11) with the census right below it, a 30 x 30 one (61 x 61 ruled) the compact board;
+// the chart of the populations may stand beside either.
 TEST(CommandLineProgramTest, TheBoardsFormFollowsTheCitysSize) {
   struct Case {
     const char* size;
-    std::string secondRow;  // the board's first row
+    std::string secondRow;  // the start of the board's first row
     int censusRow;
   };
   const Case cases[] = {{"5", "┌─┬─┬─┬─┬─┐", 13}, {"30", "", 32}};
@@ -161,7 +162,7 @@ TEST(CommandLineProgramTest, TheBoardsFormFollowsTheCitysSize) {
     ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000)));
     const VtScreen screen = screenOf(session.output(), 100, 50);
     if (!c.secondRow.empty()) {
-      EXPECT_EQ(screen.row(2), c.secondRow) << c.size;
+      EXPECT_EQ(screen.row(2).substr(0, c.secondRow.size()), c.secondRow) << c.size;
     } else {
       EXPECT_EQ(screen.row(2).find("┌"), std::string::npos) << c.size;
     }

@@ -69,6 +69,13 @@ void drawCell(Organism* organism, console::Handle handle) {
   console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
 }
 
+// The colours a cell is shown in.
+std::uint16_t attributeOf(Organism* organism) {
+  if (isHuman(organism)) return Human::ATTRIBUTE;
+  if (isZombie(organism)) return Zombie::ATTRIBUTE;
+  return EMPTY_CELL_ATTRIBUTE;
+}
+
 // Visits every cell in row order (y from 0, and within a row x from 0), giving the cell
 // itself: a visit reads what the cell holds at that moment.
 template <class Visit>
@@ -173,8 +180,15 @@ void City::display(BoardForm form) {
   // them, and none needs formatting.
   std::streambuf& out = *std::cout.rdbuf();
   if (form == BoardForm::Compact) {
+    // Two columns a cell, so that the city looks square: the glyph, then a blank in its
+    // colours.
     for (const auto& row : grid) {
-      for (Organism* cell : row) drawCell(cell, handle);
+      for (Organism* cell : row) {
+        drawCell(cell, handle);
+        console::setTextAttribute(handle, attributeOf(cell));
+        out.sputc(' ');
+        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+      }
       out.sputc('\n');
     }
     return;
@@ -193,8 +207,9 @@ void City::display(BoardForm form) {
 }
 
 int City::displayColumns(BoardForm form, const Settings& settings) {
-  return std::max(titleColumns(DAY_TITLE, settings),
-                  form == BoardForm::Ruled ? boardSize(settings.size) : settings.size);
+  return std::max(titleColumns(DAY_TITLE, settings), form == BoardForm::Ruled
+                                                         ? boardSize(settings.size)
+                                                         : COMPACT_CELL_COLUMNS * settings.size);
 }
 
 int City::displayRows(BoardForm form, const Settings& settings) {
