@@ -1,4 +1,4 @@
-#include "platform/terminal_mode_posix.h"
+#include "platform/posix/terminal_mode_posix.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstddef>
 #include <initializer_list>
+
+#include "platform/vt_sequences.h"
 
 namespace console {
 namespace {
@@ -50,7 +52,7 @@ volatile std::sig_atomic_t resumeCount = 0;
 // Ends synchronized output, resets the colours, lets lines wrap again and shows the cursor,
 // whatever was half drawn, and ends the line, so that the shell's message and prompt do not
 // follow a half-typed answer.
-const char RESTORE_SCREEN[] = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+constexpr auto RESTORE_SCREEN = vt::join(vt::RESTORE_TERMINAL, "\r\n");
 // How long a handler waits for output that is paused (Ctrl-S) or stuck.
 constexpr int PAUSED_OUTPUT_WAIT_MS = 200;
 
@@ -74,7 +76,7 @@ void restoreFromHandler() {
     STDOUT_FILENO, POLLOUT, 0
   };
   if (::poll(&output, 1, PAUSED_OUTPUT_WAIT_MS) != 1 || !(output.revents & POLLOUT)) return;
-  ssize_t ignored = ::write(STDOUT_FILENO, RESTORE_SCREEN, sizeof RESTORE_SCREEN - 1);
+  ssize_t ignored = ::write(STDOUT_FILENO, RESTORE_SCREEN.data(), RESTORE_SCREEN.size() - 1);
   (void)ignored;
 }
 
