@@ -96,7 +96,13 @@ void RunControl::drawDay(console::WindowSize window) {
   switch (boardFor(window)) {
     case Board::Ruled: city_.display(BoardForm::Ruled); break;
     case Board::Compact: city_.display(BoardForm::Compact); break;
-    case Board::SizeNotice: std::cout << sizeNotice(city_.day, window) << '\n'; break;
+    case Board::SizeNotice:
+      // A window of one row has no row 1: the notice takes the row there is.
+      if (window.isKnown() && window.rows <= FIRST_ROW) {
+        console::setCursorPosition(console::standardOutput(), 0, 0);
+      }
+      std::cout << sizeNotice(city_.day, window) << '\n';
+      break;
   }
 }
 
