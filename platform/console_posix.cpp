@@ -14,6 +14,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_mode_posix.h"
@@ -157,12 +158,11 @@ bool takeWindowEvents() {
   return true;
 }
 
-// Standard input as a byte source, terminal or not. While it waits, a resize or a resume
-// shows the question again.
-class StandardInputBytes : public ByteSource {
+// Standard input, terminal or not, read as blocks of what is there. While it waits, a resize
+// or a resume shows the question again.
+class StandardInputBlocks : public BlockSource {
  public:
-  int next(int timeoutMs) override {
-    if (ended_) return END;
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
@@ -175,21 +175,16 @@ class StandardInputBytes : public ByteSource {
       };
       const int ready = ::poll(&input, 1, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return TIMED_OUT;
-      unsigned char byte = 0;
-      const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+      if (ready == 0) return ByteSource::TIMED_OUT;
+      const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
       if (count < 0 && errno == EINTR) continue;
-      if (count == 1) return byte;
-      ended_ = true;
-      return END;
+      return count > 0 ? static_cast<long>(count) : ByteSource::END;
     }
   }
-
- private:
-  bool ended_ = false;
 };
 
-StandardInputBytes standardInputBytes;
+StandardInputBlocks standardInputBlocks;
+BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
 
 }  // namespace
@@ -289,6 +284,7 @@ WindowSize windowSize() {
 void discardTypeAhead() {
   if (!held || !TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  standardInputBytes.discard();
   keyDecoder.discardPending();
 }
 
