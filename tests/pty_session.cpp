@@ -157,6 +157,10 @@ void PtySession::cookTerminal() {
   ::tcsetattr(master_, TCSANOW, &settings);
 }
 
+void PtySession::setTerminalSettings(const struct termios& settings) {
+  ::tcsetattr(master_, TCSANOW, &settings);
+}
+
 bool PtySession::waitUntilCooked(bool cooked, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (terminalIsCooked() != cooked) {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "ending_signal.h"
+#include "job_shell.h"
 #include "program_support.h"
 #include "pty_session.h"
 #include "vt_screen.h"
@@ -301,6 +303,34 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
 INSTANTIATE_TEST_SUITE_P(Moments, StopSignalTest,
                          ::testing::Values(Moment::AtTheQuestion, Moment::DuringARun),
                          [](const auto& info) { return nameOf(info.param); });
+
+// Ctrl-Z, then the user changes the terminal's settings (stty intr ^X -ixon) before fg: the
+// program's raw mode keeps them (^X is its Ctrl-C now), and they are what it gives back.
+TEST(SuspendTest, SettingsChangedWhileStoppedAreTheUsers) {
+  PtySession session(
+      [] { return runAsForegroundJob([] { return startProgram(SLOW_PROGRAM_PATH, 0); }); }, {});
+  reach(session, Moment::DuringARun);
+  session.send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
+  ASSERT_TRUE(session.terminalIsCooked());
+  struct termios settings = session.terminalSettings();
+  settings.c_cc[VINTR] = 0x18;  // Ctrl-X
+  settings.c_iflag &= static_cast<tcflag_t>(~IXON);
+  session.setTerminalSettings(settings);
+  const std::size_t resumed = session.output().size();
+  session.send("\n");  // the shell's fg
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
+  ASSERT_NE(waitForRepaint(session, resumed, milliseconds(5000)), std::string::npos);
+
+  session.send("\x18");
+  const int status = session.waitForExit(milliseconds(5000));
+  // The job shell reports a job that died of a signal as 103.
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 103) << "Ctrl-X did not end it";
+  EXPECT_TRUE(session.terminalIsCooked());
+  EXPECT_EQ(session.terminalSettings().c_cc[VINTR], 0x18);
+  EXPECT_FALSE(session.terminalSettings().c_iflag & IXON);
+}
 
 // A Ctrl-Z that lands while the Ctrl-C handler gives the terminal back must not take it raw
 // again just before the program dies. The two are sent close together, a few hundred times.
