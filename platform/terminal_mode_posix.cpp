@@ -110,8 +110,10 @@ void writeRestore() {
     struct pollfd output {
       STDOUT_FILENO, POLLOUT, 0
     };
-    ::poll(&output, 1, static_cast<int>(waited < STUCK_OUTPUT_FLUSH_MS ? STUCK_OUTPUT_FLUSH_MS - waited
-                                                                       : STUCK_OUTPUT_WAIT_MS - waited));
+    // Until the flush is due, then until the end of the wait.
+    const long long until =
+        !flushed && outputTerminal ? STUCK_OUTPUT_FLUSH_MS : STUCK_OUTPUT_WAIT_MS;
+    ::poll(&output, 1, static_cast<int>(until > waited ? until - waited : 1));
   }
   if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
@@ -124,8 +126,7 @@ void restoreFromHandler() {
   const bool ours = inputTerminal && inForeground();
   if (raw && ours) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
   struct termios userOutput {};
-  const bool heldByUser = outputTerminal && ours &&
-                          ::tcgetattr(STDOUT_FILENO, &userOutput) == 0 &&
+  const bool heldByUser = outputTerminal && ours && ::tcgetattr(STDOUT_FILENO, &userOutput) == 0 &&
                           (userOutput.c_iflag & IXON);
   if (heldByUser) {
     struct termios flowing = userOutput;
@@ -204,8 +205,13 @@ void installStopHandler() {
 void onStop(int) {
   const int savedErrno = errno;
   restoreFromHandler();
+  // A SIGCONT sent while this handler ran is held back, pending: raising the stop now would
+  // discard it (a stop signal cancels a pending SIGCONT) and leave the program stopped for
+  // ever. The user has already resumed it: do not stop.
+  sigset_t pending;
+  const bool continued = ::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
   setDisposition(SIGTSTP, SIG_DFL);
-  deliverNow(SIGTSTP);
+  if (!continued) deliverNow(SIGTSTP);
   // Stopped until SIGCONT, or not at all where the kernel drops the stop (a process group
   // without a shell to resume it). Hold a second Ctrl-Z back until this handler has returned.
   sigset_t stop;
