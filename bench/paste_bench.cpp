@@ -25,7 +25,9 @@ double cpuSeconds(pid_t pid) {
   double ticks = 0;
   for (int index = 3; index <= 15 && at < text.size(); ++index) {
     const std::size_t end = text.find(' ', at);
-    if (index == 14 || index == 15) ticks += std::strtod(text.substr(at, end - at).c_str(), nullptr);
+    if (index == 14 || index == 15) {
+      ticks += std::strtod(text.substr(at, end - at).c_str(), nullptr);
+    }
     at = end + 1;
   }
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "control/console_input.h"
-
 #include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "control/console_input.h"
 #include "platform/console.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Signals as users and their shells send them, at a question and during a run: the terminal
 // always comes back, and the program ends by the signal; ignored signals stay ignored; a kill
 // while output is held or not read, into a pipe, or on a terminal that is not the controlling
-// one gives the terminal and the screen back, without hanging; a stop by SIGSTOP gives raw mode back on resume; a
-// stop arriving while an ending signal is handled cannot take the terminal raw again.
+// one gives the terminal and the screen back, without hanging; settings changed while stopped
+// are kept; a stop by SIGSTOP gives raw mode back on resume; a stop arriving while an ending
+// signal is handled cannot take the terminal raw again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
