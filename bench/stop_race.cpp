@@ -8,21 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "pty_session.h"
 
 namespace {
-
-bool isStopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  std::getline(stat, field, ')');
-  char state = 0;
-  stat >> state;
-  return state == 'T';
-}
 
 // In the session's child: PROGRAM as a job of its own in the terminal's foreground, as a shell
 // starts it (so a stop is real); says the job's process id.
@@ -66,7 +56,7 @@ int main(int argc, char** argv) {
     }
     ::kill(job, SIGCONT);
     ::usleep(150 * 1000);
-    if (isStopped(job)) ++leftStopped;
+    if (processIsStopped(job)) ++leftStopped;
     ::kill(job, SIGKILL);
   }
   std::printf("%d of %d pairs left it stopped\n", leftStopped, pairs);

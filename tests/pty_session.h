@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// Whether the process is stopped (by a stop signal), as /proc tells.
+bool processIsStopped(pid_t pid);
+
 class PtySession {
  public:
   struct Options {

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -253,15 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"", SIGTERM, nullptr}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-bool isStopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  std::getline(stat, field, ')');
-  char state = 0;
-  stat >> state;
-  return state == 'T';
-}
-
 class StopSignalTest : public ::testing::TestWithParam<Moment> {};
 
 // SIGSTOP cannot be caught: while the program is stopped its shell takes the terminal back
@@ -274,8 +264,8 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
     ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000)));
   }
   session.signal(SIGSTOP);
-  for (int i = 0; i < 200 && !isStopped(session.pid()); ++i) ::usleep(5000);
-  ASSERT_TRUE(isStopped(session.pid()));
+  for (int i = 0; i < 200 && !processIsStopped(session.pid()); ++i) ::usleep(5000);
+  ASSERT_TRUE(processIsStopped(session.pid()));
   session.cookTerminal();
   const std::size_t resumed = session.output().size();
   session.signal(SIGCONT);
