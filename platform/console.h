@@ -78,6 +78,16 @@ std::uint64_t tickCount();
 // Sleeps (without using the processor) until tickCount() has reached tick.
 void sleepUntil(std::uint64_t tick);
 
+// Waits until tickCount() has reached tick or a key is pressed, whichever comes first, and
+// returns the key (as readKey gives it, the two keys of an arrow one call each), NO_KEY at the
+// tick, or WINDOW_CHANGED at once, once, when the window has changed size or the program was
+// resumed (the next frame repaints the window). Only a terminal's keys are read: the
+// bytes of a pipe or a file are answers to the questions, so there it sleeps until the tick.
+// Once input has ended it sleeps until the tick too.
+inline constexpr int NO_KEY = -2;
+inline constexpr int WINDOW_CHANGED = -3;
+int waitForKeyUntil(std::uint64_t tick);
+
 // Makes all output so far visible, then waits for one key press, unechoed. While it waits, a
 // change of the window's size or a resume shows the current line (the question and what was
 // typed) again.

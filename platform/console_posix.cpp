@@ -186,6 +186,10 @@ class StandardInputBlocks : public BlockSource {
 StandardInputBlocks standardInputBlocks;
 BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
+// During a run: the second key of an arrow is already decoded and comes at once; input ended.
+bool secondKeyDue = false;
+bool inputEnded = false;
+unsigned windowEventsTold = 0;  // the sum of both counts, as last told
 
 }  // namespace
 
@@ -200,6 +204,7 @@ Terminal::Terminal() {
   held = true;
   sizeChangesSeen = TerminalMode::sizeChanges();
   resumesSeen = TerminalMode::resumes();
+  windowEventsTold = sizeChangesSeen + resumesSeen;
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
@@ -286,6 +291,7 @@ void discardTypeAhead() {
   ::tcflush(STDIN_FILENO, TCIFLUSH);
   standardInputBytes.discard();
   keyDecoder.discardPending();
+  secondKeyDue = false;
 }
 
 std::uint64_t tickCount() {
@@ -302,6 +308,37 @@ void sleepUntil(std::uint64_t tick) {
     pause.tv_sec = static_cast<time_t>(remaining / 1000u);
     pause.tv_nsec = static_cast<long>((remaining % 1000u) * 1000000u);
     ::nanosleep(&pause, nullptr);
+  }
+}
+
+int waitForKeyUntil(std::uint64_t tick) {
+  if (!held || !TerminalMode::inputIsTerminal() || inputEnded) {
+    sleepUntil(tick);
+    return NO_KEY;
+  }
+  if (secondKeyDue) {
+    secondKeyDue = false;
+    return keyDecoder.next();
+  }
+  for (;;) {
+    // Told once; the next frame takes note of it and repaints.
+    const unsigned windowEvents = TerminalMode::sizeChanges() + TerminalMode::resumes();
+    if (windowEvents != windowEventsTold) {
+      windowEventsTold = windowEvents;
+      return WINDOW_CHANGED;
+    }
+    const std::uint64_t now = tickCount();
+    if (now >= tick) return NO_KEY;
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    const std::uint64_t remaining = tick - now;
+    const int ready = ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    if (ready <= 0) continue;  // the tick, or a signal: looked at again above
+    const int key = keyDecoder.next();
+    if (key == END_OF_INPUT) inputEnded = true;
+    if (key == KEY_EXTENDED_PREFIX) secondKeyDue = true;
+    return key;
   }
 }
 

@@ -492,6 +492,35 @@ void discardTypeAhead() {
   if (GetConsoleMode(input, &mode)) FlushConsoleInputBuffer(input);
 }
 
+int waitForKeyUntil(std::uint64_t tick) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) {  // a pipe or a file: its bytes answer the questions
+    sleepUntil(tick);
+    return NO_KEY;
+  }
+  // The input handle is signalled while records wait; _kbhit does not see them under wine.
+  for (std::uint64_t now = tickCount(); now < tick; now = tickCount()) {
+    const std::uint64_t wait = tick - now;
+    if (WaitForSingleObject(input, wait > 60000u ? 60000u : static_cast<DWORD>(wait)) !=
+        WAIT_OBJECT_0) {
+      continue;
+    }
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
+    // Only the press of a key that types an ASCII character; arrows, releases, focus and mouse
+    // records are dropped.
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar != 0 &&
+        key.uChar.UnicodeChar < 0x80) {
+      return key.uChar.UnicodeChar;
+    }
+  }
+  sleepUntil(tick);
+  return NO_KEY;
+}
+
 int readKey() {
   flushOutput();
   if (layer.isConsole) {

@@ -124,7 +124,28 @@ Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
 Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
   Glyphs glyphs;
   for (int y = 0; y < gridSize; ++y) {
-    for (int x = 0; x < gridSize; ++x) tell(screen.at(x, top + y), glyphs);
+    for (int x = 0; x < gridSize; ++x) {
+      // Two columns a cell: the glyph, then a blank in the same colours.
+      const VtScreen::Cell& glyph = screen.at(2 * x, top + y);
+      const VtScreen::Cell& blank = screen.at(2 * x + 1, top + y);
+      if (blank.character == " " && blank.foreground == glyph.foreground &&
+          blank.background == glyph.background) {
+        tell(glyph, glyphs);
+      } else {
+        ++glyphs.others;
+      }
+    }
   }
   return glyphs;
+}
+
+bool statusCounts(const VtScreen& screen, int y, int& humans, int& zombies) {
+  std::smatch counts;
+  const std::string row = screen.row(y);
+  if (!std::regex_search(row, counts, std::regex("^Humans (\\d+)  Zombies (\\d+)"))) {
+    return false;
+  }
+  humans = std::stoi(counts[1]);
+  zombies = std::stoi(counts[2]);
+  return true;
 }

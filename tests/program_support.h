@@ -67,5 +67,7 @@ struct Glyphs {
 };
 // The ruled board's cells, with its top rule on row `top`.
 Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize);
-// The compact board's cells, its first grid row on row `top`.
+// The compact board's cells (two columns each), its first grid row on row `top`.
 Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize);
+// The counts of humans and zombies the status line on row y shows; false if it shows none.
+bool statusCounts(const VtScreen& screen, int y, int& humans, int& zombies);

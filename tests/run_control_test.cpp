@@ -178,7 +178,7 @@ class BoardChoiceTest : public ::testing::TestWithParam<WindowCase> {};
 
 // The ruled board needs 55 x 48 (the restart question and an answer; row 0, the header, 41
 // board rows, the census, the question and the line after it); the compact one 40 x 23 (the
-// header; row 0, the header, 20 rows and the line after them).
+// header, 20 cells of two columns; row 0, the header, 20 rows and the status line under them).
 TEST_P(BoardChoiceTest, LargestFormThatFits) {
   if (GRID_SIZE != 20 || DAY_LIMIT != 1000) GTEST_SKIP() << "the table is for the default city";
   const WindowCase& c = GetParam();

@@ -39,6 +39,12 @@ void expectFullSizeDay(const VtScreen& screen, const std::string& header) {
   EXPECT_EQ(ruledBoardGlyphs(screen, 2, 20).others, 0);
 }
 
+// Under a full-size day: the status line, and nothing below it.
+void expectStatusLineThenNothing(const VtScreen& screen) {
+  EXPECT_EQ(screen.row(43).substr(0, 7), "Humans ");
+  for (int y = 44; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+}
+
 // A second run over a screen whose lines were all longer: every line written anew shows
 // nothing of the older text after it.
 TEST(ScreenTest, LinesWrittenAnewShowNothingOlderAfterThem) {
@@ -90,8 +96,10 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   const Glyphs compact = compactBoardGlyphs(screen, 2, 20);
   EXPECT_EQ(compact.others, 0);
   EXPECT_EQ(compact.humans + compact.zombies + compact.blanks, 400);
-  for (int y = 2; y < 22; ++y) EXPECT_EQ(screen.at(20, y).character, " ") << "row " << y;
-  for (int y = 22; y < 30; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  // No room for the chart beside it; the status line under it, then nothing.
+  for (int y = 2; y < 22; ++y) EXPECT_LE(screen.row(y).size(), 40u) << "row " << y;
+  EXPECT_EQ(screen.row(22).substr(0, 7), "Humans ");
+  for (int y = 23; y < 30; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
 
   session.resize(100, 50);
   screen.resize(100, 50);
@@ -101,7 +109,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
   EXPECT_EQ(screen.row(1).substr(0, 20), HEADER_PREFIX);
-  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  expectStatusLineThenNothing(screen);
   EXPECT_EQ(screen.scrolls(), 0);
   endWithCtrlC(session);
 }
@@ -154,7 +162,7 @@ TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
     const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
     EXPECT_TRUE(screen.isBlankRow(0));
     expectFullSizeDay(screen, screen.row(1));
-    for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+    expectStatusLineThenNothing(screen);
     EXPECT_FALSE(screen.cursorVisible());
   } else {
     ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000), stopped));
@@ -197,7 +205,7 @@ TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
   EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
-  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  expectStatusLineThenNothing(screen);
   endWithCtrlC(session);
 }
 
@@ -227,7 +235,8 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   const VtScreen nextRun = screenOf(session.output(), 80, 24, dayOne);
   EXPECT_TRUE(nextRun.isBlankRow(0));
   EXPECT_EQ(nextRun.row(1), "*************** DAY 1 ***************");
-  for (int y = 22; y < 24; ++y) EXPECT_TRUE(nextRun.isBlankRow(y)) << "row " << y;
+  EXPECT_EQ(nextRun.row(22).substr(0, 7), "Humans ");
+  EXPECT_TRUE(nextRun.isBlankRow(23));
   endWithCtrlC(session);
 }
 

@@ -65,6 +65,13 @@ void drawCell(Organism* organism, console::Handle handle) {
   console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
 }
 
+// The colours a cell is shown in.
+std::uint16_t attributeOf(Organism* organism) {
+  if (isHuman(organism)) return Human::ATTRIBUTE;
+  if (isZombie(organism)) return Zombie::ATTRIBUTE;
+  return EMPTY_CELL_ATTRIBUTE;
+}
+
 template <class Visit>
 void forEachCell(Visit visit) {
   for (int y = 0; y < GRID_SIZE; ++y) {
@@ -149,8 +156,15 @@ void City::display(BoardForm form) {
   // them, and none needs formatting.
   std::streambuf& out = *std::cout.rdbuf();
   if (form == BoardForm::Compact) {
+    // Two columns a cell, so that the city looks square: the glyph, then a blank in its
+    // colours.
     for (const auto& row : grid) {
-      for (Organism* cell : row) drawCell(cell, handle);
+      for (Organism* cell : row) {
+        drawCell(cell, handle);
+        console::setTextAttribute(handle, attributeOf(cell));
+        out.sputc(' ');
+        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+      }
       out.sputc('\n');
     }
     return;
@@ -168,7 +182,8 @@ void City::display(BoardForm form) {
 }
 
 int City::displayColumns(BoardForm form) {
-  return std::max(titleColumns(DAY_TITLE), form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE);
+  return std::max(titleColumns(DAY_TITLE),
+                  form == BoardForm::Ruled ? BOARD_SIZE : COMPACT_CELL_COLUMNS * GRID_SIZE);
 }
 
 int City::displayRows(BoardForm form) {

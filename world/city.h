@@ -12,8 +12,9 @@
 
 class Organism;
 
-// How the board is drawn: ruled boxes around every cell, or one character per cell, one text
-// row per grid row, for a window too small for the ruling.
+// How the board is drawn: ruled boxes around every cell, or two characters per cell (the
+// glyph and a blank in its colours), one text row per grid row, for a window too small for
+// the ruling.
 enum class BoardForm { Ruled, Compact };
 
 class City {
@@ -40,6 +41,7 @@ class City {
   static int displayRows(BoardForm form);
   static int censusColumns();
   static constexpr int CENSUS_ROWS = 3;
+  static constexpr int COMPACT_CELL_COLUMNS = 2;
 
   // Creates a Kind at (x, y), owned by this City, and places it there.
   template <class Kind>
