@@ -26,6 +26,8 @@ class BufferedBytes : public ByteSource {
   int next(int timeoutMs) override;
   // Forgets the bytes read and not yet handed on: keys typed before a question was shown.
   void discard() { next_ = end_ = 0; }
+  // Bytes read and not yet handed on: the next one comes without a wait.
+  bool holdsBytes() const { return next_ < end_; }
 
  private:
   BlockSource& source_;

@@ -333,7 +333,11 @@ int waitForKeyUntil(std::uint64_t tick) {
       STDIN_FILENO, POLLIN, 0
     };
     const std::uint64_t remaining = tick - now;
-    const int ready = ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    // Keys read in the same block as the last one are there already: no wait for them.
+    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes();
+    const int ready =
+        keyWaiting ? 1
+                   : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
     if (ready <= 0) continue;  // the tick, or a signal: looked at again above
     const int key = keyDecoder.next();
     if (key == END_OF_INPUT) inputEnded = true;
