@@ -1,10 +1,10 @@
 // The console layer: the only code that knows about terminals or the Windows console.
 // The world and the run control speak to the console through these calls; one implementation
-// per platform is linked in (console_posix.cpp, console_windows.cpp).
+// per platform is linked in (platform/posix/, platform/windows/).
 // Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
 // attribute changes and cursor moves in order with it. The program holds a console::Terminal
-// for as long as it uses any other call here; without one (in unit tests) the POSIX calls
-// write their sequences straight into std::cout, where a test can capture them.
+// for as long as it uses any other call here but the clock's (tickCount, sleepUntil). Unit
+// tests of the world link a fake console instead (tests/fake/), which records the calls.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,12 +135,11 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
   }
 }
 
-// The board with the escape sequences of colour changes taken out, split into lines.
+// The board with the marks of the console calls taken out, split into lines.
 std::vector<std::string> boardLines(City& city) {
   CapturedCout out;
   city.display();
-  const std::string plain =
-      std::regex_replace(out.text(), std::regex("\x1b\\[[0-9;]*m"), std::string());
+  const std::string plain = fake_console::withoutMarks(out.text());
   std::vector<std::string> lines;
   std::istringstream stream(plain);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);

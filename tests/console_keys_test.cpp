@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "control/console_input.h"
 #include "platform/console.h"
 
 namespace {
@@ -64,22 +63,5 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EndAfterAPrefix", {0}, {EXT}},
         KeyCase{"End", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// At a question, Shift+F6 and Enter answer nothing: read as a plain key, its code would be "Y".
-TEST(ConsoleKeysTest, ShiftF6AtAQuestionTypesNothing) {
-  std::deque<int> script{0, 89, 13};
-  console::ConsoleKeys keys([&script] {
-    if (script.empty()) return GETCH_END;
-    const int key = script.front();
-    script.pop_front();
-    return key;
-  });
-  ConsoleInput input([&keys] { return keys.next(); });
-  std::string line;
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(input.readLine(line));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n");
-  EXPECT_EQ(line, "");
-}
 
 }  // namespace

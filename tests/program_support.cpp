@@ -81,6 +81,25 @@ VtScreen screenOf(const std::string& output, int columns, int rows, std::size_t 
   return screen;
 }
 
+VtScreen screenOf(const std::string& output, int columns, int rows,
+                  const std::vector<Resize>& resizes) {
+  VtScreen screen(columns, rows);
+  std::size_t fed = 0;
+  for (const Resize& resize : resizes) {
+    screen.feed(output.substr(fed, resize.at - fed));
+    screen.resize(resize.columns, resize.rows);
+    fed = resize.at;
+  }
+  screen.feed(output.substr(fed));
+  return screen;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 int rowStartingWith(const VtScreen& screen, const std::string& prefix) {
   for (int y = 0; y < screen.rows(); ++y) {
     if (screen.row(y).compare(0, prefix.size(), prefix) == 0) return y;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "vt_screen.h"
@@ -51,6 +52,19 @@ std::size_t waitForRepaint(PtySession& session, std::size_t from,
 // The window a terminal of that size shows after the first `length` bytes of output.
 VtScreen screenOf(const std::string& output, int columns, int rows,
                   std::size_t length = std::string::npos);
+
+// A change of the window's size, `at` bytes into the output.
+struct Resize {
+  std::size_t at;
+  int columns;
+  int rows;
+};
+// The window a terminal of that size shows after all of output, resized on the way.
+VtScreen screenOf(const std::string& output, int columns, int rows,
+                  const std::vector<Resize>& resizes);
+
+// How many times `what` occurs in text.
+int occurrences(const std::string& text, const std::string& what);
 
 // The first row of the screen whose text starts with prefix, or -1.
 int rowStartingWith(const VtScreen& screen, const std::string& prefix);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/box_drawing.h"
 #include "platform/console.h"
 #include "world/human.h"
 #include "world/organism.h"
@@ -12,11 +13,8 @@
 
 namespace {
 
-// Code page 437 line-drawing bytes of the board.
-constexpr char TOP_LEFT = '\xDA', TOP_RIGHT = '\xBF', TOP_TEE = '\xC2';
-constexpr char BOTTOM_RIGHT = '\xD9', BOTTOM_LEFT = '\xC0', BOTTOM_TEE = '\xC1';
-constexpr char LEFT_TEE = '\xC3', RIGHT_TEE = '\xB4', CROSS = '\xC5';
-constexpr char VERTICAL = '\xB3', HORIZONTAL = '\xC4';
+// The board's code page 437 line-drawing bytes.
+namespace box = console::box;
 
 constexpr std::uint16_t EMPTY_CELL_ATTRIBUTE = 0x0C;
 
@@ -41,17 +39,17 @@ char ruling(int row, int column) {
   const int last = BOARD_SIZE - 1;
   const bool rowEven = row % 2 == 0;
   const bool columnEven = column % 2 == 0;
-  if (row == 0 && column == 0) return TOP_LEFT;
-  if (row == 0 && column == last) return TOP_RIGHT;
-  if (row == 0 && columnEven) return TOP_TEE;
-  if (row == last && column == last) return BOTTOM_RIGHT;
-  if (row == last && column == 0) return BOTTOM_LEFT;
-  if (rowEven && column == 0) return LEFT_TEE;
-  if (rowEven && column == last) return RIGHT_TEE;
-  if (row == last && columnEven) return BOTTOM_TEE;
-  if (rowEven && columnEven) return CROSS;
-  if (!rowEven && columnEven) return VERTICAL;
-  return HORIZONTAL;  // row even, column odd
+  if (row == 0 && column == 0) return box::TOP_LEFT;
+  if (row == 0 && column == last) return box::TOP_RIGHT;
+  if (row == 0 && columnEven) return box::TOP_TEE;
+  if (row == last && column == last) return box::BOTTOM_RIGHT;
+  if (row == last && column == 0) return box::BOTTOM_LEFT;
+  if (rowEven && column == 0) return box::LEFT_TEE;
+  if (rowEven && column == last) return box::RIGHT_TEE;
+  if (row == last && columnEven) return box::BOTTOM_TEE;
+  if (rowEven && columnEven) return box::CROSS;
+  if (!rowEven && columnEven) return box::VERTICAL;
+  return box::HORIZONTAL;  // row even, column odd
 }
 
 // A cell of the board: its organism's glyph, or a blank.

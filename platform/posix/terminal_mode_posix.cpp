@@ -1,4 +1,4 @@
-#include "platform/terminal_mode_posix.h"
+#include "platform/posix/terminal_mode_posix.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+
+#include "platform/vt_sequences.h"
 
 namespace console {
 namespace {
@@ -55,7 +57,7 @@ volatile std::sig_atomic_t resumeCount = 0;
 // whatever was half drawn, and ends the line, so that the shell's message and prompt do not
 // follow a half-typed answer. CAN first: a frame cut in the middle of an escape sequence would
 // otherwise swallow the start of this one.
-const char RESTORE_SCREEN[] = "\x18\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+constexpr auto RESTORE_SCREEN = vt::join(vt::CANCEL, vt::RESTORE_TERMINAL, "\r\n");
 // How long a handler waits, at most, for output that is held (Ctrl-S) or not being read.
 constexpr int STUCK_OUTPUT_WAIT_MS = 1000;
 // After this long, what the terminal has not taken yet is dropped to make room for the restore.
@@ -90,8 +92,8 @@ void writeRestore() {
   if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   const long long start = nowMs();
   bool flushed = false;
-  const char* data = RESTORE_SCREEN;
-  std::size_t left = sizeof RESTORE_SCREEN - 1;
+  const char* data = RESTORE_SCREEN.data();
+  std::size_t left = RESTORE_SCREEN.size() - 1;
   while (left > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, data, left);
     if (written > 0) {

@@ -1,5 +1,5 @@
 // The console layer on the native Windows console. Each console call is a round trip to the
-// console host, so a drawn day is composed in a console::Screen and handed over in one
+// console host, so a drawn day is composed in a console::Frame and handed over in one
 // WriteConsoleOutputW call, and the cursor move and attribute it leaves are put off until
 // something outside a frame depends on them. Text outside a frame (questions, census) goes out
 // with WriteConsoleW, the board's line bytes as box characters, so no code page is switched.
@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "platform/buffered_bytes.h"
-#include "platform/clock_windows.h"
+#include "platform/windows/clock_windows.h"
 #include "platform/console.h"
 #include "platform/console_keys.h"
-#include "platform/frame_windows.h"
+#include "platform/windows/frame_windows.h"
+#include "platform/frame.h"
 #include "platform/key_decoder.h"
-#include "platform/screen.h"
 
 namespace console {
 namespace {
@@ -46,7 +46,7 @@ Restore restore;
 
 constexpr std::uint32_t CURSOR_DUE = 0x80000000u;
 
-void putCursorOff(COORD position) {
+void deferCursorMove(COORD position) {
   restore.pendingCursor = CURSOR_DUE | (static_cast<std::uint32_t>(position.Y) << 16) |
                           static_cast<std::uint16_t>(position.X);
 }
@@ -131,7 +131,7 @@ struct Layer {
   bool inFrame = false;
   bool repaintWindow = false;
   bool frameCallFails = false;
-  Screen screen;
+  Frame frame;
   std::vector<CHAR_INFO> cells;
 };
 Layer layer;
@@ -200,7 +200,7 @@ void writeText(const std::string& text) {
 }
 
 // std::cout's buffer while standard output is a console. In a frame, text goes into the frame's
-// Screen as it comes, in order with the attribute changes and cursor moves; outside one it is
+// Frame as it comes, in order with the attribute changes and cursor moves; outside one it is
 // gathered until the next call of this layer (a key read, an attribute change, a cursor move),
 // so a question is one write. printf's echo, unbuffered, is written only right after a key is
 // read, when nothing is gathered here.
@@ -233,7 +233,7 @@ class ConsoleWriter : public std::streambuf {
  private:
   void put(const char* text, std::size_t count) {
     if (layer.inFrame) {
-      layer.screen.write(text, count);
+      layer.frame.write(text, count);
     } else {
       pending_.append(text, count);
     }
@@ -263,7 +263,7 @@ COORD atOrigin(int x, int y) {
 // start, an attribute change and a write per run of one attribute, blanks to the row's end.
 void drawCallByCall(const std::vector<RowSpan>& spans, int width) {
   for (const RowSpan& span : spans) {
-    composeCells(layer.screen, span, width, layer.cells);
+    composeCells(layer.frame, span, width, layer.cells);
     for (int row = 0; row < span.count; ++row) {
       const CHAR_INFO* cells = &layer.cells[static_cast<std::size_t>(row) * width];
       int end = width;
@@ -380,7 +380,7 @@ Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
   if (layer.inFrame) {
-    layer.screen.setAttribute(attribute);
+    layer.frame.setAttribute(attribute);
     return;
   }
   // Text written so far must take the attribute that was in force when it was written.
@@ -390,11 +390,11 @@ void setTextAttribute(Handle, std::uint16_t attribute) {
 
 void setCursorPosition(Handle, int x, int y) {
   if (layer.inFrame) {
-    layer.screen.moveTo(x, y);
+    layer.frame.moveTo(x, y);
     return;
   }
   flushOutput();
-  if (layer.isConsole) putCursorOff(atOrigin(x, y));
+  if (layer.isConsole) deferCursorMove(atOrigin(x, y));
 }
 
 void clearWindow() {
@@ -413,7 +413,7 @@ void clearWindow() {
       fillBlank(atOrigin(0, y), static_cast<DWORD>(columns), restore.attribute);
     }
   }
-  putCursorOff(layer.origin);
+  deferCursorMove(layer.origin);
 }
 
 void hideCursor() {
@@ -436,12 +436,12 @@ void beginFrame() {
   const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
   layer.repaintWindow = !layer.hasFramed || !sameSize(info, layer.framedSize);
   if (layer.repaintWindow) layer.origin = {info.srWindow.Left, info.srWindow.Top};
-  layer.screen.start(windowColumns(info));
+  layer.frame.start(windowColumns(info));
   COORD cursor;
   if (pendingCursor(restore.pendingCursor, cursor)) {
-    layer.screen.moveTo(cursor.X - layer.origin.X, cursor.Y - layer.origin.Y);
+    layer.frame.moveTo(cursor.X - layer.origin.X, cursor.Y - layer.origin.Y);
   }
-  layer.screen.setAttribute(layer.wantedAttribute);
+  layer.frame.setAttribute(layer.wantedAttribute);
   layer.inFrame = true;
 }
 
@@ -454,10 +454,10 @@ void presentFrame() {
   const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
   const int width = windowColumns(info);
   const int rows = std::min(windowRows(info), info.dwSize.Y - layer.origin.Y);
-  const std::vector<RowSpan> spans = rowSpans(layer.screen, rows, layer.repaintWindow);
+  const std::vector<RowSpan> spans = rowSpans(layer.frame, rows, layer.repaintWindow);
   bool drawn = !layer.frameCallFails;
   for (std::size_t i = 0; drawn && i < spans.size(); ++i) {
-    composeCells(layer.screen, spans[i], width, layer.cells);
+    composeCells(layer.frame, spans[i], width, layer.cells);
     const COORD top = atOrigin(0, spans[i].first);
     SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
                          static_cast<SHORT>(top.Y + spans[i].count - 1)};
@@ -470,11 +470,11 @@ void presentFrame() {
   }
   if (!drawn) drawCallByCall(spans, width);
   // The cursor is due where the frame's text left it; it moves when something needs it.
-  COORD cursor = atOrigin(layer.screen.cursorX(), layer.screen.cursorY());
+  COORD cursor = atOrigin(layer.frame.cursorX(), layer.frame.cursorY());
   cursor.X = std::min<SHORT>(cursor.X, static_cast<SHORT>(info.dwSize.X - 1));
   cursor.Y = std::min<SHORT>(cursor.Y, static_cast<SHORT>(info.dwSize.Y - 1));
-  putCursorOff(cursor);
-  layer.wantedAttribute = layer.screen.attribute();
+  deferCursorMove(cursor);
+  layer.wantedAttribute = layer.frame.attribute();
   layer.framedSize = info;
   layer.hasFramed = true;
   layer.sizeIsFresh = false;

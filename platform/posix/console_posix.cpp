@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,16 +18,14 @@
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "platform/terminal_mode_posix.h"
-#include "platform/vt_sequences.h"
+#include "platform/posix/terminal_mode_posix.h"
 #include "platform/vt_writer.h"
 
 namespace console {
 namespace {
 
-// While no Terminal is held (the unit tests), every call writes its sequence into std::cout as
-// it comes, so that what a caller draws can be captured there.
-bool held = false;
+// Every call but the clock's needs a Terminal: it routes std::cout and printf to the writer.
+bool terminalHeld = false;
 VtWriter writer;
 unsigned sizeChangesSeen = 0;
 unsigned resumesSeen = 0;
@@ -149,12 +148,10 @@ bool takeWindowEvents() {
   const unsigned sizeChanges = TerminalMode::sizeChanges();
   const unsigned resumes = TerminalMode::resumes();
   if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;
-  // A resume comes after someone else had the terminal: its colours and cursor were reset.
-  const bool resumed = resumes != resumesSeen;
   sizeChangesSeen = sizeChanges;
   resumesSeen = resumes;
   writer.setWindow(queryWindow());
-  writer.windowDisturbed(resumed);
+  writer.invalidate();
   return true;
 }
 
@@ -166,7 +163,7 @@ class StandardInputBlocks : public BlockSource {
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
-      if (held && takeWindowEvents()) {
+      if (takeWindowEvents()) {
         writer.showCurrentLinesAgain();
         flushOutput();
       }
@@ -201,7 +198,7 @@ Terminal::Terminal() {
     savedStdout = stdout;
     stdout = writerStream;
   }
-  held = true;
+  terminalHeld = true;
   sizeChangesSeen = TerminalMode::sizeChanges();
   resumesSeen = TerminalMode::resumes();
   windowEventsTold = sizeChangesSeen + resumesSeen;
@@ -212,10 +209,10 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() {
   coutBuffer.drain();
-  if (!writer.cursorVisible()) writer.setCursorVisible(true);
+  if (writer.animating()) writer.setAnimating(false);
   flushOutput();
   TerminalMode::leave();
-  held = false;
+  terminalHeld = false;
   if (writerStream != nullptr) {
     stdout = savedStdout;
     std::fclose(writerStream);
@@ -227,67 +224,62 @@ Terminal::~Terminal() {
 Handle standardOutput() { return Handle{}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
-  if (!held) {
-    std::cout << sgrForAttribute(attribute);
-    return;
-  }
+  assert(terminalHeld);
   coutBuffer.drain();
   writer.setAttribute(attribute);
 }
 
 void setCursorPosition(Handle, int x, int y) {
-  if (!held) {
-    std::cout << "\x1b[" << (y + 1) << ';' << (x + 1) << 'H';
-    return;
-  }
+  assert(terminalHeld);
+  assert(x >= 0 && y >= 0);
   coutBuffer.drain();
   writer.moveCursor(x, y);
 }
 
 void clearWindow() {
-  if (!held) {
-    std::cout << "\x1b[H\x1b[2J";
-    return;
-  }
+  assert(terminalHeld);
   coutBuffer.drain();
   writer.clearWindow();
 }
 
 void hideCursor() {
-  if (!held) return;
+  assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(false);
+  writer.setAnimating(true);
 }
 
 void showCursor() {
-  if (!held) return;
+  assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(true);
+  writer.setAnimating(false);
 }
 
 void beginFrame() {
-  if (!held) return;
+  assert(terminalHeld);
+  assert(!writer.inFrame());
   coutBuffer.drain();
   takeWindowEvents();
   writer.beginFrame();
 }
 
 void presentFrame() {
-  if (!held) return;
+  assert(terminalHeld);
+  assert(writer.inFrame());
   coutBuffer.drain();
   writer.endFrame();
   flushOutput();
 }
 
 WindowSize windowSize() {
-  if (!held) return {};
+  assert(terminalHeld);
   // A frame is drawn for the size it began with.
   if (!writer.inFrame()) takeWindowEvents();
   return writer.window();
 }
 
 void discardTypeAhead() {
-  if (!held || !TerminalMode::inputIsTerminal()) return;
+  assert(terminalHeld);
+  if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
   standardInputBytes.discard();
   keyDecoder.discardPending();
@@ -312,7 +304,8 @@ void sleepUntil(std::uint64_t tick) {
 }
 
 int waitForKeyUntil(std::uint64_t tick) {
-  if (!held || !TerminalMode::inputIsTerminal() || inputEnded) {
+  assert(terminalHeld);
+  if (!TerminalMode::inputIsTerminal() || inputEnded) {
     sleepUntil(tick);
     return NO_KEY;
   }
@@ -347,14 +340,10 @@ int waitForKeyUntil(std::uint64_t tick) {
 }
 
 int readKey() {
-  if (held) {
-    coutBuffer.drain();
-    writer.beforeKeyRead();
-    flushOutput();
-  } else {
-    std::cout.flush();
-    std::fflush(stdout);
-  }
+  assert(terminalHeld);
+  coutBuffer.drain();
+  writer.beforeKeyRead();
+  flushOutput();
   return keyDecoder.next();
 }
 
