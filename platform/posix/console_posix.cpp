@@ -15,6 +15,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/terminal_mode_posix.h"
@@ -154,12 +155,11 @@ bool takeWindowEvents() {
   return true;
 }
 
-// Standard input as a byte source, terminal or not. While it waits, a resize or a resume
-// shows the question again.
-class StandardInputBytes : public ByteSource {
+// Standard input, terminal or not, read as blocks of what is there. While it waits, a resize
+// or a resume shows the question again.
+class StandardInputBlocks : public BlockSource {
  public:
-  int next(int timeoutMs) override {
-    if (ended_) return END;
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
@@ -172,21 +172,16 @@ class StandardInputBytes : public ByteSource {
       };
       const int ready = ::poll(&input, 1, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return TIMED_OUT;
-      unsigned char byte = 0;
-      const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+      if (ready == 0) return ByteSource::TIMED_OUT;
+      const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
       if (count < 0 && errno == EINTR) continue;
-      if (count == 1) return byte;
-      ended_ = true;
-      return END;
+      return count > 0 ? static_cast<long>(count) : ByteSource::END;
     }
   }
-
- private:
-  bool ended_ = false;
 };
 
-StandardInputBytes standardInputBytes;
+StandardInputBlocks standardInputBlocks;
+BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
 // During a run: the second key of an arrow is already decoded and comes at once; input ended.
 bool secondKeyDue = false;
@@ -290,6 +285,7 @@ void discardTypeAhead() {
   assert(terminalHeld);
   if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  standardInputBytes.discard();
   keyDecoder.discardPending();
   secondKeyDue = false;
 }
@@ -334,7 +330,11 @@ int waitForKeyUntil(std::uint64_t tick) {
       STDIN_FILENO, POLLIN, 0
     };
     const std::uint64_t remaining = tick - now;
-    const int ready = ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    // Keys read in the same block as the last one are there already: no wait for them.
+    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes();
+    const int ready =
+        keyWaiting ? 1
+                   : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
     if (ready <= 0) continue;  // the tick, or a signal: looked at again above
     const int key = keyDecoder.next();
     if (key == END_OF_INPUT) inputEnded = true;
