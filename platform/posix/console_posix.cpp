@@ -7,17 +7,22 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <streambuf>
 
 #include "platform/console.h"
+#include "platform/cursor_report.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/terminal_mode_posix.h"
+#include "platform/terminal_abilities.h"
+#include "platform/vt_sequences.h"
 #include "platform/vt_writer.h"
 
 namespace console {
@@ -159,6 +164,11 @@ bool takeWindowEvents() {
 class StandardInputBytes : public ByteSource {
  public:
   int next(int timeoutMs) override {
+    if (!putBack_.empty()) {
+      const auto byte = static_cast<unsigned char>(putBack_.front());
+      putBack_.erase(0, 1);
+      return byte;
+    }
     if (ended_) return END;
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
@@ -182,8 +192,14 @@ class StandardInputBytes : public ByteSource {
     }
   }
 
+  // Keys read early (while waiting for the terminal's answer): they come next, in order.
+  void putBack(const std::string& bytes) { putBack_.insert(0, bytes); }
+  bool hasPutBack() const { return !putBack_.empty(); }
+  void discardPutBack() { putBack_.clear(); }
+
  private:
   bool ended_ = false;
+  std::string putBack_;
 };
 
 StandardInputBytes standardInputBytes;
@@ -192,6 +208,41 @@ KeyDecoder keyDecoder(standardInputBytes);
 bool secondKeyDue = false;
 bool inputEnded = false;
 unsigned windowEventsTold = 0;  // the sum of both counts, as last told
+bool clearedBefore = false;
+
+// Long enough for a terminal on the same machine or a near one to answer; an answer later
+// than this is read as a key (and dropped, as an unknown key is).
+constexpr int CURSOR_REPORT_WAIT_MS = 100;
+
+// How many rows from the window's top hold text, as the terminal tells where its cursor is.
+// 0 when it cannot be asked or does not answer: then nothing is pushed, which on a terminal
+// that answers no report (output being recorded, not shown) keeps a window of blank lines out
+// of the record. Keys typed meanwhile are kept for the key reader.
+int rowsInUse() {
+  if (!writer.window().isKnown() || !TerminalMode::inputIsTerminal()) return 0;
+  flushOutput();
+  const int error = writeAll(STDOUT_FILENO, vt::REPORT_CURSOR_POSITION,
+                             sizeof vt::REPORT_CURSOR_POSITION - 1);
+  if (error != 0) failOutput(error);
+  CursorReport report;
+  const std::uint64_t deadline = tickCount() + CURSOR_REPORT_WAIT_MS;
+  for (std::uint64_t now = tickCount(); !report.complete() && now < deadline; now = tickCount()) {
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    if (::poll(&input, 1, static_cast<int>(deadline - now)) <= 0) continue;
+    unsigned char byte = 0;
+    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+    if (count == 1) {
+      report.feed(byte);
+    } else if (count == 0 || errno != EINTR) {
+      break;  // the end of input: the key reader finds it again
+    }
+  }
+  standardInputBytes.putBack(report.otherBytes());
+  if (!report.complete()) return 0;
+  return std::min(report.rowsInUse(), writer.window().rows);
+}
 
 }  // namespace
 
@@ -210,6 +261,9 @@ Terminal::Terminal() {
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
+  writer.setAbilities({localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                    std::getenv("LANG")),
+                       coloursWanted(std::getenv("NO_COLOR"))});
 }
 
 Terminal::~Terminal() {
@@ -244,6 +298,11 @@ void setCursorPosition(Handle, int x, int y) {
 void clearWindow() {
   assert(terminalHeld);
   coutBuffer.drain();
+  if (!clearedBefore) {
+    // What the user had on the window goes into the scroll-back, not away.
+    clearedBefore = true;
+    writer.pushIntoScrollBack(rowsInUse());
+  }
   writer.clearWindow();
 }
 
@@ -286,6 +345,7 @@ void discardTypeAhead() {
   assert(terminalHeld);
   if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  standardInputBytes.discardPutBack();
   keyDecoder.discardPending();
   secondKeyDue = false;
 }
@@ -330,7 +390,9 @@ int waitForKeyUntil(std::uint64_t tick) {
       STDIN_FILENO, POLLIN, 0
     };
     const std::uint64_t remaining = tick - now;
-    const int ready = ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    const int ready = standardInputBytes.hasPutBack()
+                          ? 1
+                          : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
     if (ready <= 0) continue;  // the tick, or a signal: looked at again above
     const int key = keyDecoder.next();
     if (key == END_OF_INPUT) inputEnded = true;
