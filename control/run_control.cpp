@@ -162,6 +162,8 @@ void RunControl::drawDay(Day day) {
 void RunControl::drawBoard(Board board, console::WindowSize window) {
   const console::Handle output = console::standardOutput();
   if (board == Board::SizeNotice) {
+    // A window of one row has no row 1: the notice takes the row there is.
+    if (window.isKnown() && window.rows <= FIRST_ROW) console::setCursorPosition(output, 0, 0);
     std::cout << sizeNotice(city_.day, window) << '\n';
     return;
   }

@@ -38,6 +38,8 @@ inline constexpr char ERASE_WINDOW[] = "\x1b[2J";
 inline constexpr char ERASE_REST_OF_LINE[] = "\x1b[K";
 // The terminal's own colours.
 inline constexpr char RESET_COLOURS[] = "\x1b[0m";
+// CAN: aborts an escape sequence in progress, so that one cut short does not swallow the next.
+inline constexpr char CANCEL[] = "\x18";
 // Asks where the cursor is; the terminal answers CSI row ; column R on the input.
 inline constexpr char REPORT_CURSOR_POSITION[] = "\x1b[6n";
 inline constexpr char CURSOR_POSITION_REPORT = 'R';

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include <csignal>
@@ -239,20 +240,47 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   endWithCtrlC(session);
 }
 
-// Too small even for the compact board: one line says so, and the days go on.
-TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
-  PtySession session(FAST_PROGRAM_PATH, {45, 15, false});
+struct TinyWindowCase {
+  const char* name;
+  int columns;
+  int rows;
+  int noticeRow;
+  const char* notice;
+};
+
+// Names the case in test listings.
+void PrintTo(const TinyWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class TinyWindowTest : public ::testing::TestWithParam<TinyWindowCase> {};
+
+// Too small even for the compact board: one line says so, and the days go on. A window of one
+// row shows it on the row it has.
+TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
+  const TinyWindowCase& c = GetParam();
+  PtySession session(FAST_PROGRAM_PATH, {c.columns, c.rows, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
   ASSERT_NE(mark, std::string::npos);
-  const VtScreen screen = screenOf(session.output(), 45, 15, mark);
-  EXPECT_TRUE(screen.isBlankRow(0));
-  EXPECT_EQ(screen.row(1), "Window 45 x 15, needs 40 x 23. DAY 3");
-  for (int y = 2; y < 15; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
-  EXPECT_EQ(screen.scrolls(), 0);
+  const VtScreen screen = screenOf(session.output(), c.columns, c.rows, mark);
+  EXPECT_EQ(screen.row(c.noticeRow), c.notice);
+  for (int y = 0; y < c.rows; ++y) {
+    if (y != c.noticeRow) {
+      EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+    }
+  }
+  // The days scroll nothing (the Enter that answered the question may have).
+  const std::size_t cleared = session.output().find(CLEARING);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_EQ(screen.scrolls(), screenOf(session.output(), c.columns, c.rows, cleared).scrolls());
   endWithCtrlC(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TinyWindowTest,
+    ::testing::Values(TinyWindowCase{"FifteenRows", 45, 15, 1, "Window 45 x 15, needs 40 x 23. DAY 3"},
+                      TinyWindowCase{"OneRow", 80, 1, 0, "Window 80 x 1, needs 40 x 23. DAY 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // "n" and Enter typed during a run are not an answer to the question that follows it.
 TEST(ScreenTest, KeysTypedDuringARunDoNotAnswerTheNextQuestion) {

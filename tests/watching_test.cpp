@@ -107,6 +107,19 @@ TEST(WatchingTest, SpacePausesTheRunAndDotStepsItOneDay) {
   endWithCtrlC(run.session);
 }
 
+// Keys that arrive in one read are each taken in turn, not left waiting for the next key.
+TEST(WatchingTest, KeysTypedTogetherAreEachTaken) {
+  Watching run;
+  ASSERT_TRUE(run.start(5));
+  ASSERT_TRUE(run.press(" ", "paused"));
+  std::this_thread::sleep_for(milliseconds(100));
+  const int pausedOn = headerDay(run.screen());
+  ASSERT_GT(pausedOn, 0);
+  EXPECT_TRUE(run.press("..", "DAY " + std::to_string(pausedOn + 2) + " "))
+      << "paused on day " << pausedOn << ", two days stepped at once";
+  endWithCtrlC(run.session);
+}
+
 TEST(WatchingTest, QEndsTheRunWithTheCensusOfTheDayReached) {
   Watching run;
   ASSERT_TRUE(run.start(5));

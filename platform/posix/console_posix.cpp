@@ -17,6 +17,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/cursor_report.h"
 #include "platform/key_decoder.h"
@@ -159,17 +160,17 @@ bool takeWindowEvents() {
   return true;
 }
 
-// Standard input as a byte source, terminal or not. While it waits, a resize or a resume
-// shows the question again.
-class StandardInputBytes : public ByteSource {
+// Standard input, terminal or not, read as blocks of what is there. While it waits, a resize
+// or a resume shows the question again.
+class StandardInputBlocks : public BlockSource {
  public:
-  int next(int timeoutMs) override {
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
     if (!putBack_.empty()) {
-      const auto byte = static_cast<unsigned char>(putBack_.front());
-      putBack_.erase(0, 1);
-      return byte;
+      const std::size_t count = std::min(capacity, putBack_.size());
+      std::memcpy(buffer, putBack_.data(), count);
+      putBack_.erase(0, count);
+      return static_cast<long>(count);
     }
-    if (ended_) return END;
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
@@ -182,13 +183,10 @@ class StandardInputBytes : public ByteSource {
       };
       const int ready = ::poll(&input, 1, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return TIMED_OUT;
-      unsigned char byte = 0;
-      const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+      if (ready == 0) return ByteSource::TIMED_OUT;
+      const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
       if (count < 0 && errno == EINTR) continue;
-      if (count == 1) return byte;
-      ended_ = true;
-      return END;
+      return count > 0 ? static_cast<long>(count) : ByteSource::END;
     }
   }
 
@@ -198,11 +196,11 @@ class StandardInputBytes : public ByteSource {
   void discardPutBack() { putBack_.clear(); }
 
  private:
-  bool ended_ = false;
   std::string putBack_;
 };
 
-StandardInputBytes standardInputBytes;
+StandardInputBlocks standardInputBlocks;
+BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
 // During a run: the second key of an arrow is already decoded and comes at once; input ended.
 bool secondKeyDue = false;
@@ -231,15 +229,15 @@ int rowsInUse() {
       STDIN_FILENO, POLLIN, 0
     };
     if (::poll(&input, 1, static_cast<int>(deadline - now)) <= 0) continue;
-    unsigned char byte = 0;
-    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
-    if (count == 1) {
-      report.feed(byte);
+    unsigned char bytes[64];
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      for (ssize_t i = 0; i < count; ++i) report.feed(bytes[i]);
     } else if (count == 0 || errno != EINTR) {
       break;  // the end of input: the key reader finds it again
     }
   }
-  standardInputBytes.putBack(report.otherBytes());
+  standardInputBlocks.putBack(report.otherBytes());
   if (!report.complete()) return 0;
   return std::min(report.rowsInUse(), writer.window().rows);
 }
@@ -345,7 +343,8 @@ void discardTypeAhead() {
   assert(terminalHeld);
   if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
-  standardInputBytes.discardPutBack();
+  standardInputBytes.discard();
+  standardInputBlocks.discardPutBack();
   keyDecoder.discardPending();
   secondKeyDue = false;
 }
@@ -390,9 +389,12 @@ int waitForKeyUntil(std::uint64_t tick) {
       STDIN_FILENO, POLLIN, 0
     };
     const std::uint64_t remaining = tick - now;
-    const int ready = standardInputBytes.hasPutBack()
-                          ? 1
-                          : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    // Keys read in the same block as the last one are there already: no wait for them.
+    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes() ||
+                            standardInputBlocks.hasPutBack();
+    const int ready =
+        keyWaiting ? 1
+                   : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
     if (ready <= 0) continue;  // the tick, or a signal: looked at again above
     const int key = keyDecoder.next();
     if (key == END_OF_INPUT) inputEnded = true;

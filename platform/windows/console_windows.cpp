@@ -3,7 +3,8 @@
 // WriteConsoleOutputW call, and the cursor move and attribute it leaves are put off until
 // something outside a frame depends on them. Text outside a frame (questions, census) goes out
 // with WriteConsoleW, the board's line bytes as box characters, so no code page is switched.
-// Keys come from _getch.
+// Keys come from _getch on a console; standard input that is not one (a pipe, a file) is read
+// as bytes and decoded as on a terminal.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <conio.h>
@@ -19,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffered_bytes.h"
 #include "platform/windows/clock_windows.h"
 #include "platform/console.h"
+#include "platform/console_keys.h"
 #include "platform/windows/frame_windows.h"
 #include "platform/frame.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_abilities.h"
 
 namespace console {
@@ -80,9 +84,14 @@ void restoreConsole() {
   showCursorAs(output, restore.cursorVisible);
 }
 
-// Runs on a thread of its own when Ctrl-C or Ctrl-Break arrives or the window closes.
+// Runs on a thread of its own when Ctrl-C or Ctrl-Break arrives or the window closes. The line
+// is ended, so that the shell's prompt does not follow a half-typed answer.
 BOOL WINAPI onControlEvent(DWORD) {
   restoreConsole();
+  if (restore.active) {
+    DWORD written = 0;
+    WriteConsoleW(restore.output, L"\r\n", 2, &written, nullptr);
+  }
   return FALSE;  // let the default handler end the program
 }
 
@@ -283,6 +292,53 @@ void drawCallByCall(const std::vector<RowSpan>& spans, int width) {
   }
 }
 
+// Standard input that is not a console, read as it comes: a pipe, a file, NUL.
+class RedirectedInput : public BlockSource {
+ public:
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    // A pipe can be waited on for a while; a file or a device has its bytes at once or ended.
+    if (timeoutMs >= 0 && GetFileType(input) == FILE_TYPE_PIPE) {
+      const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+      for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+          if (GetLastError() == ERROR_BROKEN_PIPE) return ByteSource::END;
+          break;  // a pipe that cannot be peeked: read it as it comes
+        }
+        if (available > 0) break;
+        if (GetTickCount64() >= deadline) return ByteSource::TIMED_OUT;
+        Sleep(1);
+      }
+    }
+    DWORD count = 0;
+    if (!ReadFile(input, buffer, static_cast<DWORD>(capacity), &count, nullptr) || count == 0) {
+      return ByteSource::END;
+    }
+    return static_cast<long>(count);
+  }
+};
+
+// Where keys come from: the console's, or the bytes of what standard input is instead.
+struct Keys {
+  Keys() : fromConsole([] { return _getch(); }), bytes(blocks), decoded(bytes) {
+    DWORD mode = 0;
+    isConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
+  }
+  int next() { return isConsole ? fromConsole.next() : decoded.next(); }
+
+  bool isConsole = false;
+  ConsoleKeys fromConsole;
+  RedirectedInput blocks;
+  BufferedBytes bytes;
+  KeyDecoder decoded;
+};
+
+Keys& keys() {
+  static Keys instance;
+  return instance;
+}
+
 }  // namespace
 
 Terminal::Terminal() {
@@ -476,9 +532,7 @@ int readKey() {
     eraseRestOfRow();
   }
   layer.sizeIsFresh = false;  // the window may change while the user thinks
-  const int key = _getch();
-  // _getch gives -1 (EOF) when standard input is not a console and has ended.
-  return key == EOF ? END_OF_INPUT : key;
+  return keys().next();
 }
 
 }  // namespace console
