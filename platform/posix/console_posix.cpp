@@ -16,6 +16,7 @@
 #include <ctime>
 #include <iostream>
 #include <streambuf>
+#include <string>
 
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
