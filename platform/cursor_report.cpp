@@ -41,35 +41,31 @@ bool CursorReport::feed(unsigned char byte) {
     case State::Escape:
       if (byte != '[') break;
       candidate_ += static_cast<char>(byte);
-      state_ = State::Bracket;
-      return false;
-    case State::Bracket:
-      if (!isDigit(byte)) break;
-      candidate_ += static_cast<char>(byte);
-      row_ = byte - '0';
+      row_ = column_ = 0;
       state_ = State::Row;
       return false;
     case State::Row:
+    case State::Column: {
+      int& number = state_ == State::Row ? row_ : column_;
       if (isDigit(byte)) {
         candidate_ += static_cast<char>(byte);
-        row_ = withDigit(row_, byte);
+        number = withDigit(number, byte);
         return false;
       }
-      if (byte != ';') break;
-      candidate_ += static_cast<char>(byte);
-      column_ = 0;
-      state_ = State::Column;
-      return false;
-    case State::Column:
-      if (isDigit(byte)) {
+      // Each number has a digit at least, and rows and columns count from 1.
+      if (number == 0) break;
+      if (state_ == State::Row && byte == ';') {
         candidate_ += static_cast<char>(byte);
-        column_ = withDigit(column_, byte);
+        state_ = State::Column;
         return false;
       }
-      if (byte != static_cast<unsigned char>(vt::CURSOR_POSITION_REPORT) || column_ == 0) break;
+      if (state_ == State::Row || byte != static_cast<unsigned char>(vt::CURSOR_POSITION_REPORT)) {
+        break;
+      }
       candidate_.clear();
       state_ = State::Done;
       return true;
+    }
     case State::Done: break;
   }
   mismatch(byte);

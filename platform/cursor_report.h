@@ -23,7 +23,7 @@ class CursorReport {
   std::string otherBytes() const { return other_ + candidate_; }
 
  private:
-  enum class State { Text, Escape, Bracket, Row, Column, Done };
+  enum class State { Text, Escape, Row, Column, Done };
   void mismatch(unsigned char byte);
 
   State state_ = State::Text;
