@@ -74,6 +74,7 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	for size in 20 40 80 full; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true; done
+	$(BENCH_DIR)/bench/start_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/whole_run.sh $(BENCH_DIR)
 
 # libFuzzer targets, built with clang and the sanitizers, each run for FUZZ_SECONDS.

@@ -154,7 +154,7 @@ void RunControl::drawDay(Day day) {
     city_.step();
     chart_.record(city_.humanCount, city_.zombieCount);
   }
-  drawBoard(boardFor(window), window);
+  drawBoard(boardFor(window, city_.settings()), window);
   console::presentFrame();
   if (day == Day::Next) city_.countOrganisms();
 }
@@ -164,21 +164,24 @@ void RunControl::drawBoard(Board board, console::WindowSize window) {
   if (board == Board::SizeNotice) {
     // A window of one row has no row 1: the notice takes the row there is.
     if (window.isKnown() && window.rows <= FIRST_ROW) console::setCursorPosition(output, 0, 0);
-    std::cout << sizeNotice(city_.day, window) << '\n';
+    std::cout << sizeNotice(city_.day, window, city_.settings()) << '\n';
     return;
   }
   const BoardForm form = board == Board::Ruled ? BoardForm::Ruled : BoardForm::Compact;
   city_.display(form);
-  const Area chart = chartArea(board, window);
+  const Area chart = chartArea(board, window, city_.settings());
   if (chart.columns > 0) chart_.draw(chart.left, chart.top, chart.columns, chart.rows);
   // The status line, where the census will stand; the cursor rests at its start.
-  const int statusRow = FIRST_ROW + City::displayRows(form);
+  const int statusRow = FIRST_ROW + City::displayRows(form, city_.settings());
   StatusLine::State state;
   state.humans = city_.humanCount;
   state.zombies = city_.zombieCount;
   state.pauseMs = runKeys_.pauseMs();
   state.paused = runKeys_.paused();
   state.seed = seed_;
+  // A seeded run, and a stream run (seeded once from the clock), is replayed by its seed.
+  const RandomPlan& plan = city_.random().plan();
+  if (plan.seed || plan.picks == RandomPlan::Picks::Stream) state.seed = city_.random().runSeed();
   console::setCursorPosition(output, 0, statusRow);
   std::cout << StatusLine::compose(state, window.columns);
   // The census, the question and the answer of the run before are below the board: each row
@@ -194,49 +197,52 @@ void RunControl::drawBoard(Board board, console::WindowSize window) {
 }
 
 bool RunControl::isOver(const City& city) {
-  return city.day >= DAY_LIMIT || city.zombieCount <= 0 || city.humanCount <= 0;
+  return city.day >= city.settings().days || city.zombieCount <= 0 || city.humanCount <= 0;
 }
 
-RunControl::Size RunControl::needs(Board board) {
+RunControl::Size RunControl::needs(Board board, const Settings& settings) {
   switch (board) {
     case Board::Ruled:
-      return {std::max({City::displayColumns(BoardForm::Ruled), City::censusColumns(),
-                        questionColumns()}),
+      return {std::max({City::displayColumns(BoardForm::Ruled, settings),
+                        City::censusColumns(settings), questionColumns()}),
               // The day, the census (in the status line's place), the question, and the line
               // the answer's Enter leads to.
-              FIRST_ROW + City::displayRows(BoardForm::Ruled) + City::CENSUS_ROWS + 1 + 1};
+              FIRST_ROW + City::displayRows(BoardForm::Ruled, settings) + City::CENSUS_ROWS + 1 +
+                  1};
     case Board::Compact:
       // The status line, where the cursor rests.
-      return {City::displayColumns(BoardForm::Compact),
-              FIRST_ROW + City::displayRows(BoardForm::Compact) + STATUS_ROWS};
+      return {City::displayColumns(BoardForm::Compact, settings),
+              FIRST_ROW + City::displayRows(BoardForm::Compact, settings) + STATUS_ROWS};
     case Board::SizeNotice: break;
   }
   return {1, FIRST_ROW + 2};
 }
 
-RunControl::Board RunControl::boardFor(console::WindowSize window) {
+RunControl::Board RunControl::boardFor(console::WindowSize window, const Settings& settings) {
   if (!window.isKnown()) return Board::Ruled;
   for (Board board : {Board::Ruled, Board::Compact}) {
-    const Size size = needs(board);
+    const Size size = needs(board, settings);
     if (window.columns >= size.columns && window.rows >= size.rows) return board;
   }
   return Board::SizeNotice;
 }
 
-std::string RunControl::sizeNotice(int day, console::WindowSize window) {
-  const Size compact = needs(Board::Compact);
+std::string RunControl::sizeNotice(int day, console::WindowSize window,
+                                   const Settings& settings) {
+  const Size compact = needs(Board::Compact, settings);
   // The sizes first: a narrow window cuts the line short.
   return "Window " + std::to_string(window.columns) + " x " + std::to_string(window.rows) +
          ", needs " + std::to_string(compact.columns) + " x " + std::to_string(compact.rows) +
          ". DAY " + std::to_string(day);
 }
 
-RunControl::Area RunControl::chartArea(Board board, console::WindowSize window) {
+RunControl::Area RunControl::chartArea(Board board, console::WindowSize window,
+                                       const Settings& settings) {
   if (board == Board::SizeNotice || !window.isKnown()) return {0, 0, 0, 0};
   const BoardForm form = board == Board::Ruled ? BoardForm::Ruled : BoardForm::Compact;
   // After one blank column, beside the board's rows (not its header).
-  const int left = City::displayColumns(form) + 1;
-  const int rows = City::displayRows(form) - 1;
+  const int left = City::displayColumns(form, settings) + 1;
+  const int rows = City::displayRows(form, settings) - 1;
   const int columns = window.columns - left;
   if (columns < PopulationChart::MIN_COLUMNS || rows < PopulationChart::MIN_ROWS) {
     return {0, 0, 0, 0};

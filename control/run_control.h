@@ -1,7 +1,7 @@
-// The run control: asks whether to start, runs the simulation a day at a time at the pace of
-// FRAME_DELAY_MS while the board is redrawn in place, with a status line under it and a chart
-// of the populations beside it where there is room, ends a run on the day limit, the
-// extinction of either kind or the user's q, shows the census and offers another run. The keys
+// The run control: asks whether to start, runs the simulation a day at a time at its pace
+// (FRAME_DELAY_MS unless set) while the board is redrawn in place, with a status line under it
+// and a chart of the populations beside it where there is room, ends a run on the day limit,
+// the extinction of either kind or the user's q, shows the census and offers another run. The keys
 // of a run pause it, step it and change its pace (RunKeys). It drives a City and reads a
 // ConsoleInput, both owned by the caller and outliving it. The clock and the keys of a run
 // are seams: the console's by default; with a clock of a test's own, no key is ever pressed
@@ -42,14 +42,17 @@ class RunControl {
   // keys: by default none is ever pressed, and a wait is a sleep on clock.
   RunControl(City& city, ConsoleInput& input, Clock clock, KeyWait keys = {});
 
-  // The seed the status line names: a run that can be replayed has one.
+  // The seed the status line names: a run that can be replayed has one. A city whose runs
+  // draw from a seed of their own (a seeded or a stream run) shows that instead.
   void showSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
+  // The pause between two days at the start, in milliseconds; the keys change it from there.
+  void setDelay(int milliseconds) { runKeys_ = RunKeys(milliseconds); }
 
   // The whole session, from the start question to the user's no; returns the exit status.
   int session();
   // Asks until a valid yes or no arrives; Escape asks again without a message.
   Answer ask(const char* question);
-  // Simulates and draws one day every FRAME_DELAY_MS, counted from the end of the previous
+  // Simulates and draws one day every pause, counted from the end of the previous
   // drawing, until the run is over or the user ends it; the end is tested only when a pause
   // has elapsed (or a paused run is stepped). Keys pause it and change the pause.
   void run();
@@ -58,10 +61,11 @@ class RunControl {
   // The largest form that fits the window without ever scrolling it (a window of unknown size
   // takes the ruled board), and what each form needs: the ruled board room for the census and
   // the questions below it too (the status line stands where the census will), the compact one
-  // for itself and the status line, where the cursor rests.
-  static Board boardFor(console::WindowSize window);
-  static Size needs(Board board);
-  static std::string sizeNotice(int day, console::WindowSize window);
+  // for itself and the status line, where the cursor rests; all for a city of these settings.
+  static Board boardFor(console::WindowSize window, const Settings& settings = Settings());
+  static Size needs(Board board, const Settings& settings = Settings());
+  static std::string sizeNotice(int day, console::WindowSize window,
+                                const Settings& settings = Settings());
   // Where the chart goes beside a board in a window: its left column and width, or a width
   // of 0 where there is no room for it.
   struct Area {
@@ -70,7 +74,8 @@ class RunControl {
     int columns;
     int rows;
   };
-  static Area chartArea(Board board, console::WindowSize window);
+  static Area chartArea(Board board, console::WindowSize window,
+                        const Settings& settings = Settings());
 
  private:
   enum class Day { Next, Same };

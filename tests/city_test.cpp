@@ -87,6 +87,76 @@ TEST(CityPopulateTest, PlacesHumansThenZombiesAtTheDrawnCells) {
   EXPECT_EQ(cellsHolding(city, isZombie), START_ZOMBIES);
 }
 
+// The start population as it was first written: a recount of the whole grid after every
+// attempt, placed or not.
+void populateByRecounting(City& city) {
+  city.random().startRun();
+  const Settings& settings = city.settings();
+  while (city.humanCount < settings.humans) {
+    const int x = city.random().draw() % city.size();
+    const int y = city.random().draw() % city.size();
+    if (city.grid[y][x] == nullptr) city.spawn<Human>(x, y);
+    city.countOrganisms();
+  }
+  while (city.zombieCount < settings.zombies) {
+    const int x = city.random().draw() % city.size();
+    const int y = city.random().draw() % city.size();
+    if (city.grid[y][x] == nullptr) city.spawn<Zombie>(x, y);
+    city.countOrganisms();
+  }
+}
+
+// Keeping the counts while placing draws the same cells, places the same kinds and leaves the
+// same counters and generator as the recount after every attempt, whatever the city held and
+// however stale its counters were when it began.
+TEST(CityPopulateTest, CountingWhilePlacingEqualsRecountingAfterEveryAttempt) {
+  struct Before {
+    const char* name;
+    void (*prepare)(City&);
+  };
+  const Before befores[] = {
+      {"empty", [](City&) {}},
+      {"some placed and counted",
+       [](City& city) {
+         city.spawn<Human>(0, 0);
+         city.spawn<Zombie>(1, 0);
+         city.countOrganisms();
+       }},
+      {"some placed, not counted", [](City& city) { city.spawn<Human>(2, 2); }},
+      {"counters past the start population", [](City& city) {
+         city.spawn<Zombie>(2, 1);
+         city.humanCount = 1000;
+       }}};
+  // The smaller cities end up full, or nearly.
+  const Settings settings[] = {Settings(), Settings{7, 30, 12, 3, 8, 3, 1000},
+                               Settings{3, 4, 3, 3, 8, 3, 1000}, Settings{3, 0, 7, 3, 8, 3, 1000}};
+  for (const Settings& setting : settings) {
+    for (const Before& before : befores) {
+      for (std::uint32_t seed : {7u, 4242u}) {
+        City counting(setting, {Random::Picks::Classic, seed});
+        City recounting(setting, {Random::Picks::Classic, seed});
+        before.prepare(counting);
+        before.prepare(recounting);
+        counting.populate();
+        populateByRecounting(recounting);
+        const std::string where = std::string(before.name) + ", size " +
+                                  std::to_string(setting.size) + ", seed " + std::to_string(seed);
+        ASSERT_EQ(counting.humanCount, recounting.humanCount) << where;
+        ASSERT_EQ(counting.zombieCount, recounting.zombieCount) << where;
+        for (int y = 0; y < setting.size; ++y) {
+          for (int x = 0; x < setting.size; ++x) {
+            const Organism* mine = counting.grid[y][x];
+            const Organism* plain = recounting.grid[y][x];
+            ASSERT_EQ(isHuman(mine), isHuman(plain)) << where << " at " << x << "," << y;
+            ASSERT_EQ(isZombie(mine), isZombie(plain)) << where << " at " << x << "," << y;
+          }
+        }
+        ASSERT_EQ(counting.random().draw(), recounting.random().draw()) << where;
+      }
+    }
+  }
+}
+
 TEST(CityPopulateTest, EveryRunStartsFromTheSamePopulation) {
   City city;
   for (int run = 0; run < 3; ++run) {
@@ -132,6 +202,38 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
       ASSERT_EQ(Organism::living() - livingBefore, cellsHolding(city, occupied)) << "day " << day;
     }
     Random::setSource(previous);
+  }
+}
+
+// A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by
+// hand. Pass 1: the zombie at (0, 0) finds no human and walks to its first free neighbour,
+// (1, 1). Pass 2: its breeding count, 1, exceeds 0, and its one neighbouring human, at (2, 2),
+// becomes a zombie. Pass 3: its one walk without a meal exceeds 0, and it turns into a human.
+// Pass 4: that human walks left, to (0, 1). Pass 5: its breeding count, 1, exceeds 0, and it
+// gives birth in its first free neighbour, (1, 1). With the build's intervals the same start
+// only walks: the zombie to (1, 1), the human to (1, 2).
+TEST(CitySettingsTest, TheRulesFollowTheCitysIntervals) {
+  struct Case {
+    Settings settings;
+    std::vector<std::string> rows;  // H, Z or . for each cell after day 1
+  };
+  const Case cases[] = {
+      {Settings{3, 0, 0, 0, 0, 0, 10}, {"...", "HH.", "..Z"}},
+      {Settings{3, 0, 0, HUMAN_BREED_INTERVAL, ZOMBIE_BREED_INTERVAL, ZOMBIE_STARVE_LIMIT, 10},
+       {"...", ".Z.", ".H."}}};
+  for (const Case& c : cases) {
+    FixedDraw fixed(0);
+    City city(c.settings);
+    city.spawn<Zombie>(0, 0);
+    city.spawn<Human>(2, 2);
+    city.step();
+    std::vector<std::string> rows;
+    for (const auto& row : city.grid) {
+      std::string text;
+      for (const Organism* cell : row) text += isHuman(cell) ? 'H' : isZombie(cell) ? 'Z' : '.';
+      rows.push_back(text);
+    }
+    EXPECT_EQ(rows, c.rows) << "human breed " << c.settings.humanBreed;
   }
 }
 

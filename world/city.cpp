@@ -1,6 +1,7 @@
 #include "world/city.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iostream>
 #include <string>
 
@@ -31,12 +32,15 @@ int digitsOf(int value) {
 }
 
 // A title between two rules, with the day at its widest.
-int titleColumns(const char* title) {
-  return static_cast<int>(2 * RULE.size() + std::string(title).size()) + digitsOf(DAY_LIMIT) + 1;
+int titleColumns(const char* title, const Settings& settings) {
+  return static_cast<int>(2 * RULE.size() + std::string(title).size()) +
+         digitsOf(settings.days) + 1;
 }
 
-char ruling(int row, int column) {
-  const int last = BOARD_SIZE - 1;
+// Character rows and columns of the ruled board: a ruled line around every cell.
+int boardSize(int gridSize) { return 2 * gridSize + 1; }
+
+char ruling(int row, int column, int last) {
   const bool rowEven = row % 2 == 0;
   const bool columnEven = column % 2 == 0;
   if (row == 0 && column == 0) return box::TOP_LEFT;
@@ -70,16 +74,21 @@ std::uint16_t attributeOf(Organism* organism) {
   return EMPTY_CELL_ATTRIBUTE;
 }
 
+// Visits every cell in row order (y from 0, and within a row x from 0), giving the cell
+// itself: a visit reads what the cell holds at that moment.
 template <class Visit>
-void forEachCell(Visit visit) {
-  for (int y = 0; y < GRID_SIZE; ++y) {
-    for (int x = 0; x < GRID_SIZE; ++x) visit(x, y);
-  }
+void forEachCell(Grid& grid, Visit visit) {
+  for (Organism** cell = grid.cellsBegin(); cell != grid.cellsEnd(); ++cell) visit(*cell);
 }
 
 }  // namespace
 
-City::City() = default;
+City::City() : City(Settings()) {}
+
+City::City(const Settings& settings, Random::Plan plan)
+    : grid(settings.size), settings_(settings), random_(plan) {
+  assert(settings.humans >= 0 && settings.zombies >= 0 && settings.days >= 0);
+}
 
 City::~City() = default;
 
@@ -88,14 +97,14 @@ void City::setOrganism(Organism* organism, int x, int y) { grid[y][x] = organism
 void City::countOrganisms() {
   humanCount = 0;
   zombieCount = 0;
-  forEachCell([this](int x, int y) {
-    if (isHuman(grid[y][x])) humanCount += 1;
-    if (isZombie(grid[y][x])) zombieCount += 1;
+  forEachCell(grid, [this](const Organism* cell) {
+    if (isHuman(cell)) humanCount += 1;
+    if (isZombie(cell)) zombieCount += 1;
   });
 }
 
 void City::clear() {
-  forEachCell([this](int x, int y) { grid[y][x] = nullptr; });
+  grid.clear();
   humanCount = 0;
   zombieCount = 0;
   day = 0;
@@ -103,44 +112,59 @@ void City::clear() {
 }
 
 void City::populate() {
-  Random::seedFromClock();
-  if (START_HUMANS + START_ZOMBIES > GRID_SIZE * GRID_SIZE) {
+  random_.startRun();
+  const long long cells = static_cast<long long>(size()) * size();
+  if (static_cast<long long>(settings_.humans) + settings_.zombies > cells) {
     std::cout << "ERROR: There is not enough room in the city for everyone. Population failed."
               << '\n';
     return;
   }
-  while (humanCount < START_HUMANS) tryToPlaceAtRandom<Human>();
-  while (zombieCount < START_ZOMBIES) tryToPlaceAtRandom<Zombie>();
+  // The counters are to be exact after every attempt, as a recount would leave them: the first
+  // attempt recounts (the counters may lag behind the grid before it), every later one counts
+  // what it placed, so the start costs the population and not the population times the cells.
+  bool counted = false;
+  auto afterAttempt = [this, &counted](bool placed, int& counter) {
+    if (!counted) {
+      countOrganisms();
+      counted = true;
+    } else if (placed) {
+      counter += 1;
+    }
+  };
+  while (humanCount < settings_.humans) afterAttempt(tryToPlaceAtRandom<Human>(), humanCount);
+  while (zombieCount < settings_.zombies) afterAttempt(tryToPlaceAtRandom<Zombie>(), zombieCount);
 }
 
 template <class Kind>
-void City::tryToPlaceAtRandom() {
-  const int x = Random::draw() % GRID_SIZE;  // x from the first draw, y from the second
-  const int y = Random::draw() % GRID_SIZE;
-  if (grid[y][x] == nullptr) spawn<Kind>(x, y);
-  countOrganisms();  // after every attempt, placed or not
+bool City::tryToPlaceAtRandom() {
+  const int x = random_.draw() % size();  // x from the first draw, y from the second
+  const int y = random_.draw() % size();
+  if (grid[y][x] != nullptr) return false;
+  spawn<Kind>(x, y);
+  return true;
 }
 
 void City::step() {
   // Each pass reads a cell as it is when visited, so a move forward along the scan is met
   // again; the moved flag keeps such an organism from acting twice.
-  forEachCell([this](int x, int y) {
-    if (isZombie(grid[y][x]) && !grid[y][x]->moved) grid[y][x]->move();
+  random_.startDay(day + 1);
+  forEachCell(grid, [](Organism*& cell) {
+    if (isZombie(cell) && !cell->moved) cell->move();
   });
-  forEachCell([this](int x, int y) {
-    if (isZombie(grid[y][x])) static_cast<Zombie*>(grid[y][x])->breed();
+  forEachCell(grid, [](Organism*& cell) {
+    if (isZombie(cell)) static_cast<Zombie*>(cell)->breed();
   });
-  forEachCell([this](int x, int y) {
-    if (isZombie(grid[y][x])) static_cast<Zombie*>(grid[y][x])->starve();
+  forEachCell(grid, [](Organism*& cell) {
+    if (isZombie(cell)) static_cast<Zombie*>(cell)->starve();
   });
-  forEachCell([this](int x, int y) {
-    if (isHuman(grid[y][x]) && !grid[y][x]->moved) grid[y][x]->move();
+  forEachCell(grid, [](Organism*& cell) {
+    if (isHuman(cell) && !cell->moved) cell->move();
   });
-  forEachCell([this](int x, int y) {
-    if (isHuman(grid[y][x])) static_cast<Human*>(grid[y][x])->breed();
+  forEachCell(grid, [](Organism*& cell) {
+    if (isHuman(cell)) static_cast<Human*>(cell)->breed();
   });
-  forEachCell([this](int x, int y) {
-    if (grid[y][x] != nullptr) grid[y][x]->resetMoved();
+  forEachCell(grid, [](Organism*& cell) {
+    if (cell != nullptr) cell->resetMoved();
   });
   countOrganisms();
   day += 1;
@@ -167,10 +191,11 @@ void City::display(BoardForm form) {
     }
     return;
   }
-  for (int row = 0; row < BOARD_SIZE; ++row) {
-    for (int column = 0; column < BOARD_SIZE; ++column) {
+  const int board = boardSize(size());
+  for (int row = 0; row < board; ++row) {
+    for (int column = 0; column < board; ++column) {
       if (row % 2 == 0 || column % 2 == 0) {
-        out.sputc(ruling(row, column));
+        out.sputc(ruling(row, column, board - 1));
       } else {
         drawCell(grid[(row - 1) / 2][(column - 1) / 2], handle);
       }
@@ -179,19 +204,20 @@ void City::display(BoardForm form) {
   }
 }
 
-int City::displayColumns(BoardForm form) {
-  return std::max(titleColumns(DAY_TITLE),
-                  form == BoardForm::Ruled ? BOARD_SIZE : COMPACT_CELL_COLUMNS * GRID_SIZE);
+int City::displayColumns(BoardForm form, const Settings& settings) {
+  return std::max(titleColumns(DAY_TITLE, settings), form == BoardForm::Ruled
+                                                         ? boardSize(settings.size)
+                                                         : COMPACT_CELL_COLUMNS * settings.size);
 }
 
-int City::displayRows(BoardForm form) {
-  return 1 + (form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE);
+int City::displayRows(BoardForm form, const Settings& settings) {
+  return 1 + (form == BoardForm::Ruled ? boardSize(settings.size) : settings.size);
 }
 
-int City::censusColumns() {
+int City::censusColumns(const Settings& settings) {
   const int counts = static_cast<int>(std::string(ZOMBIE_COUNT).size()) +
-                     digitsOf(GRID_SIZE * GRID_SIZE);
-  return std::max(titleColumns(CENSUS_TITLE), counts);
+                     digitsOf(settings.size * settings.size);
+  return std::max(titleColumns(CENSUS_TITLE, settings), counts);
 }
 
 void City::census() {

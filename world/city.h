@@ -1,6 +1,7 @@
-// The world: a GRID_SIZE x GRID_SIZE grid of cells, each empty or holding one organism, with
-// the census counters and the day counter. It places the start population, simulates a day as
-// six passes over the grid, draws the board and prints the census.
+// The world: a size x size grid of cells, each empty or holding one organism, with the census
+// counters and the day counter, under the Settings it was made with (the build's constants by
+// default). It places the start population, simulates a day as six passes over the grid, draws
+// the board and prints the census; its Random makes every draw of its runs.
 // The City owns every organism that it or a rule creates (see spawn) and releases those that
 // have left the grid at the end of each day and in clear(), never during one of their calls.
 #pragma once
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "world/grid.h"
+#include "world/random.h"
+#include "world/settings.h"
 
 class Organism;
 
@@ -19,7 +23,10 @@ enum class BoardForm { Ruled, Compact };
 
 class City {
  public:
+  // The build's settings, the classic picks from the clock.
   City();
+  // settings.size at least 1, no count negative.
+  explicit City(const Settings& settings, Random::Plan plan = Random::Plan());
   virtual ~City();
   City(const City&) = delete;
   City& operator=(const City&) = delete;
@@ -36,10 +43,10 @@ class City {
   void census();
 
   // What display() and census() take on screen at their widest (on the last day), in columns
-  // and rows.
-  static int displayColumns(BoardForm form);
-  static int displayRows(BoardForm form);
-  static int censusColumns();
+  // and rows, for a city of these settings.
+  static int displayColumns(BoardForm form, const Settings& settings = Settings());
+  static int displayRows(BoardForm form, const Settings& settings = Settings());
+  static int censusColumns(const Settings& settings = Settings());
   static constexpr int CENSUS_ROWS = 3;
   static constexpr int COMPACT_CELL_COLUMNS = 2;
 
@@ -53,20 +60,25 @@ class City {
     return placed;
   }
 
-  static bool isInside(int x, int y) { return x >= 0 && x < GRID_SIZE && y >= 0 && y < GRID_SIZE; }
+  bool isInside(int x, int y) const { return x >= 0 && x < size() && y >= 0 && y < size(); }
+  int size() const { return grid.size(); }
+  const Settings& settings() const { return settings_; }
+  Random& random() { return random_; }
 
   // The cells, grid[row][column]; the organisms read and write them directly. Non-owning.
-  Organism* grid[GRID_SIZE][GRID_SIZE] = {};
+  Grid grid;
   int humanCount = 0;
   int zombieCount = 0;
   int day = 0;
 
  private:
-  // Draws a cell and places a new Kind there if it is free; recounts either way.
+  // Draws a cell and places a new Kind there if it is free; returns whether it did.
   template <class Kind>
-  void tryToPlaceAtRandom();
+  bool tryToPlaceAtRandom();
   // Frees the organisms that are no longer on the grid.
   void releaseDeparted();
 
+  Settings settings_;
+  Random random_;
   std::vector<std::unique_ptr<Organism>> owned_;
 };

@@ -2,7 +2,6 @@
 
 #include <typeinfo>
 
-#include "common/constants.h"
 #include "world/city.h"
 
 Human::Human(City* city, int x, int y) : Organism(city, x, y) {}
@@ -14,8 +13,11 @@ void Human::move() {
 
 void Human::lookAround(std::string) {
   const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+  // A copy of the grid's handle: the lists' growth could otherwise make the compiler read the
+  // grid's size and cells anew for every neighbour.
+  const Grid::View grid = city->grid.view();
   for (const auto& cell : neighbours) {
-    if (City::isInside(cell[0], cell[1]) && city->grid[cell[1]][cell[0]] == nullptr) {
+    if (grid.isInside(cell[0], cell[1]) && grid[cell[1]][cell[0]] == nullptr) {
       candidateXs.push_back(cell[0]);
       candidateYs.push_back(cell[1]);
     }
@@ -35,7 +37,7 @@ void Human::walk() {
 }
 
 void Human::breed() {
-  if (breedCounter <= HUMAN_BREED_INTERVAL) return;
+  if (breedCounter <= city->settings().humanBreed) return;
   lookAround("");
   if (!candidateXs.empty()) {
     pickTarget();

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "world/city.h"
-#include "world/random.h"
 
 Organism::Organism() : console(console::standardOutput()) { ++living_; }
 
@@ -24,7 +23,7 @@ void Organism::lookAround(std::string) { std::cout << "Error superclass is looki
 void Organism::output() { std::cout << "Error superlcass is outputting."; }
 
 void Organism::pickTarget() {
-  const int index = Random::pickIndex(static_cast<int>(candidateXs.size()));
+  const int index = city->random().pickIndex(static_cast<int>(candidateXs.size()));
   targetX = candidateXs[static_cast<std::size_t>(index)];
   targetY = candidateYs[static_cast<std::size_t>(index)];
 }

@@ -1,7 +1,9 @@
 #include "world/random.h"
 
-#include <cstdlib>
+#include <cassert>
 #include <ctime>
+
+#include "common/constants.h"
 
 namespace {
 
@@ -13,46 +15,72 @@ std::int64_t calendarSeconds() {
 #endif
 }
 
-void seedRuntimeGenerator(unsigned value) { std::srand(value); }
-
-int drawRuntimeGenerator() { return std::rand(); }
+// Constant-initialised, so it is ready before any other code runs.
+Random::Source sourceForNewRandoms{calendarSeconds, nullptr, nullptr};
 
 }  // namespace
 
-// Constant-initialised, so it is ready before any other code runs.
-Random::Source Random::source_{calendarSeconds, seedRuntimeGenerator, drawRuntimeGenerator};
-bool Random::lastPickValid_ = false;
-std::int64_t Random::lastPickSecond_ = 0;
-int Random::lastPickDraw_ = 0;
-
-Random::Source Random::standardSource() {
-  return Source{calendarSeconds, seedRuntimeGenerator, drawRuntimeGenerator};
-}
+Random::Source Random::standardSource() { return Source{calendarSeconds, nullptr, nullptr}; }
 
 Random::Source Random::setSource(Source source) {
-  Source previous = source_;
-  source_ = source;
-  lastPickValid_ = false;
+  const Source previous = sourceForNewRandoms;
+  sourceForNewRandoms = source;
   return previous;
 }
 
-void Random::seedFromClock() {
-  lastPickValid_ = false;
-  source_.seed(static_cast<unsigned>(source_.secondsNow()));
+Random::Random(Plan plan) : source_(sourceForNewRandoms), plan_(plan) {}
+
+void Random::replan(Plan plan) {
+  plan_ = plan;
+  runsStarted_ = 0;
+}
+
+void Random::startRun() {
+  // Sums wrap modulo 2^32, as the generator takes its seed.
+  runSeed_ = plan_.seed ? *plan_.seed + runsStarted_
+                        : static_cast<std::uint32_t>(source_.secondsNow());
+  ++runsStarted_;
+  seed(runSeed_);
+  startDay(0);
+}
+
+void Random::startDay(int day) {
+  // The second the clock would read if day d came exactly d x FRAME_DELAY_MS after the start.
+  daySecond_ = runSeed_ + static_cast<std::uint32_t>(static_cast<std::uint64_t>(day) *
+                                                     FRAME_DELAY_MS / 1000);
 }
 
 int Random::draw() {
   lastPickValid_ = false;
-  return source_.draw();
+  return drawFromSource();
 }
 
 int Random::pickIndex(int count) {
-  const std::int64_t second = source_.secondsNow();
+  assert(count > 0);
+  if (plan_.picks == Picks::Stream) return drawFromSource() % count;
+  const std::int64_t second = pickSecond();
   if (!lastPickValid_ || second != lastPickSecond_) {
-    source_.seed(static_cast<unsigned>(second));
-    lastPickDraw_ = source_.draw();
+    seed(static_cast<unsigned>(second));
+    lastPickDraw_ = drawFromSource();
     lastPickSecond_ = second;
     lastPickValid_ = true;
   }
   return lastPickDraw_ % count;
+}
+
+void Random::seed(unsigned value) {
+  lastPickValid_ = false;
+  if (source_.seed != nullptr) {
+    source_.seed(value);
+  } else {
+    generator_.seed(value);
+  }
+}
+
+int Random::drawFromSource() {
+  return source_.draw != nullptr ? source_.draw() : generator_.draw();
+}
+
+std::int64_t Random::pickSecond() const {
+  return plan_.seed ? static_cast<std::int64_t>(daySecond_) : source_.secondsNow();
 }

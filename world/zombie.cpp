@@ -2,7 +2,6 @@
 
 #include <typeinfo>
 
-#include "common/constants.h"
 #include "world/city.h"
 #include "world/human.h"
 
@@ -19,9 +18,12 @@ void Zombie::lookAround(std::string target) {
   if (!wantsHuman && !target.empty()) return;
   const int neighbours[8][2] = {{x - 1, y - 1}, {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1},
                                 {x - 1, y},     {x + 1, y},     {x, y - 1},     {x, y + 1}};
+  // A copy of the grid's handle: the kind test and the lists' growth could otherwise make the
+  // compiler read the grid's size and cells anew for every neighbour.
+  const Grid::View grid = city->grid.view();
   for (const auto& cell : neighbours) {
-    if (!City::isInside(cell[0], cell[1])) continue;
-    const Organism* occupant = city->grid[cell[1]][cell[0]];
+    if (!grid.isInside(cell[0], cell[1])) continue;
+    const Organism* occupant = grid[cell[1]][cell[0]];
     if (wantsHuman ? isHuman(occupant) : occupant == nullptr) {
       candidateXs.push_back(cell[0]);
       candidateYs.push_back(cell[1]);
@@ -52,7 +54,7 @@ void Zombie::walk() {
 }
 
 void Zombie::breed() {
-  if (breedCounter <= ZOMBIE_BREED_INTERVAL) return;
+  if (breedCounter <= city->settings().zombieBreed) return;
   lookAround("human");
   // With nobody to convert, the zombie tries again the next day.
   if (candidateXs.empty()) return;
@@ -64,7 +66,7 @@ void Zombie::breed() {
 }
 
 void Zombie::starve() {
-  if (starveCounter <= ZOMBIE_STARVE_LIMIT) return;
+  if (starveCounter <= city->settings().starve) return;
   city->grid[y][x] = nullptr;
   city->spawn<Human>(x, y);
   forgetCandidates();
