@@ -92,7 +92,7 @@ void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor
     // The cells between, as they are, when they cost no more than a move over them: they
     // keep their own colours, so only where the colours in force are theirs.
     std::size_t cost = 0;
-    for (int at = cursor.x(); at < x; ++at) cost += TerminalCursor::putCost(model.at(at, y).byte);
+    for (int at = cursor.x(); at < x; ++at) cost += cursor.putCost(model.at(at, y).byte);
     if (throughCells(model, cursor.x(), x, y, cursor) && cost <= cursor.moveCost(x, y)) {
       for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).byte, out);
       return;

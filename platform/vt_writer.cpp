@@ -25,6 +25,20 @@ void VtWriter::clearWindow() {
   present();
 }
 
+void VtWriter::pushIntoScrollBack(int rows) {
+  if (rows <= 0 || !window_.isKnown()) return;
+  // From wherever the text so far left the cursor: an absolute move to the last row.
+  present();
+  cursor_.forget();
+  cursor_.setWindow(window_.columns, window_.rows);
+  cursor_.moveTo(0, window_.rows - 1, output_);
+  const int lines = std::min(rows, window_.rows);
+  for (int i = 0; i < lines; ++i) cursor_.lineFeed(output_);
+  painter_.rowsMovedUp(lines);
+  // Where the window's top row is stays unknown until the clearing that follows.
+  cursor_.forget();
+}
+
 void VtWriter::setAnimating(bool animating) {
   // What was written so far is shown in the mode it was written in.
   present();

@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/frame_painter.h"
+#include "platform/terminal_abilities.h"
 #include "platform/terminal_cursor.h"
 #include "platform/window_model.h"
 
@@ -26,12 +27,17 @@ class VtWriter {
   }
   void setWindow(WindowSize window);
   WindowSize window() const { return window_; }
+  // What the terminal may be sent (UTF-8, colours): set once, before anything is written.
+  void setAbilities(TerminalAbilities abilities) { cursor_.setAbilities(abilities); }
 
   // What the program writes, in frames and outside them.
   void write(const char* text, std::size_t length) { model_.write(text, length); }
   void setAttribute(std::uint16_t attribute) { model_.setAttribute(attribute); }
   void moveCursor(int x, int y) { model_.moveTo(x < 0 ? 0 : x, y < 0 ? 0 : y); }
   void clearWindow();
+  // Before the first clearing: line feeds on the window's last row push its top `rows` rows
+  // into the scroll-back, so that what the user had on screen is kept there.
+  void pushIntoScrollBack(int rows);
   // While the board animates the cursor is hidden, and lines do not wrap either, so that no
   // frame can scroll the window, even one drawn for a size the window has just left.
   void setAnimating(bool animating);

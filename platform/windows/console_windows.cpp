@@ -29,6 +29,7 @@
 #include "platform/console_keys.h"
 #include "platform/windows/frame_windows.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_abilities.h"
 #include "platform/window_model.h"
 
 namespace console {
@@ -117,6 +118,7 @@ struct Layer {
   bool isHeld = false;  // a Terminal lives
   bool isConsole = false;
   HANDLE output = nullptr;
+  bool colours = true;  // false under NO_COLOR: everything in the console's own attribute
   // The buffer cell that (0, 0) of the model stands for: the window's top left when it was
   // last cleared or resized (before that, the start of the cursor's row), so that positions
   // are the window's, as on a terminal.
@@ -391,6 +393,7 @@ Terminal::Terminal() {
   holdFineTimer();
   layer.isHeld = true;
   layer.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  layer.colours = coloursWanted(std::getenv("NO_COLOR"));
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(layer.output, &mode) && GetConsoleScreenBufferInfo(layer.output, &info)) {
@@ -445,6 +448,7 @@ Terminal::~Terminal() {
 Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
+  if (!layer.colours) attribute = restore.attribute;
   if (!layer.model.inFrame()) flushOutput();
   layer.model.setAttribute(attribute);
 }
