@@ -97,11 +97,11 @@ class WindowModel {
 
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<Row> grid_;
-  std::deque<Row> above_;
-  int x_ = 0;
+  int x_ = 0;  // the cursor
   int y_ = 0;
   std::uint16_t attribute_ = DEFAULT_ATTRIBUTE;
+  std::vector<Row> grid_;
+  std::deque<Row> above_;
   bool autowrap_ = true;
   bool inFrame_ = false;
   bool cleared_ = false;

@@ -114,18 +114,21 @@ TEST(VtWriterTest, LinesFedFromAnUnknownPositionCountAsScrolling) {
 // Text that scrolls the window at its last row reaches the terminal as real line feeds there,
 // so that the lines scrolled off go into the user's scroll-back, not out of sight.
 TEST(VtWriterTest, TextScrollingAtTheLastRowScrollsTheTerminal) {
-  Window window(10, 3);
+  Window window(20, 3);
   window.writer.clearWindow();
-  window.write("one\ntwo\n");
+  window.write("the first line\nthe second one\nthe third");
   window.show();
-  window.write("three\nfour\nfive");
+  // A line end on the last row, then a change on the top row alone.
+  window.write("\n");
+  window.writer.moveCursor(0, 0);
+  window.write("Z");
   window.show();
-  EXPECT_EQ(window.screen.scrolls(), 2);
-  EXPECT_EQ(window.screen.row(0), "three");
-  EXPECT_EQ(window.screen.row(1), "four");
-  EXPECT_EQ(window.screen.row(2), "five");
-  EXPECT_EQ(window.screen.cursorX(), 4);
-  EXPECT_EQ(window.screen.cursorY(), 2);
+  EXPECT_EQ(window.screen.scrolls(), 1);
+  EXPECT_EQ(window.screen.row(0), "Zhe second one");
+  EXPECT_EQ(window.screen.row(1), "the third");
+  EXPECT_TRUE(window.screen.isBlankRow(2));
+  EXPECT_EQ(window.screen.cursorX(), 1);
+  EXPECT_EQ(window.screen.cursorY(), 0);
 }
 
 }  // namespace
