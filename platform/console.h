@@ -89,8 +89,8 @@ inline constexpr int WINDOW_CHANGED = -3;
 int waitForKeyUntil(std::uint64_t tick);
 
 // Makes all output so far visible, then waits for one key press, unechoed. While it waits, a
-// change of the window's size or a resume shows the current line (the question and what was
-// typed) again.
+// change of the window's size or a resume shows the whole window again: the last board, the
+// text after it, the question and what was typed.
 int readKey();
 
 // Output that cannot be written ends the program: a terminal that has gone away as a hang-up

@@ -56,7 +56,6 @@ class VtWriter {
   // wrote to it. The next presentation clears the window and shows the whole model.
   void invalidate();
 
-  const WindowModel& model() const { return model_; }
   std::string& output() { return output_; }
 
  private:

@@ -65,12 +65,18 @@ WindowModel::Row& WindowModel::rowAt(int y) {
   return grid_[static_cast<std::size_t>(y)];
 }
 
-void WindowModel::write(const char* text, std::size_t length) {
+void WindowModel::writeText(const char* text, std::size_t length) {
   // In a day, the row a write reaches is the day's, even where it writes nothing.
   if (inFrame_) startRowOfFrame();
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
+    if (inFrame_ && byte != '\n' && byte != '\b') {
+      // A day's run of glyphs up to the next line end, at once.
+      std::size_t end = i + 1;
+      while (end < length && text[end] != '\n' && text[end] != '\b') ++end;
+      putRunOfFrame(text + i, end - i);
+      i = end - 1;
+    } else if (byte == '\n') {
       lineFeed();
       if (inFrame_ && i + 1 < length) startRowOfFrame();
     } else if (byte == '\b') {
@@ -86,24 +92,48 @@ void WindowModel::put(unsigned char byte) {
     lineFeed();
     rowAt(y_).continuesAbove = true;
   }
-  if (inFrame_) startRowOfFrame();
-  const bool inside = (columns_ == 0 || x_ < columns_) && (rows_ == 0 || y_ < rows_);
-  if (inside) {
+  if ((columns_ == 0 || x_ < columns_) && (rows_ == 0 || y_ < rows_)) {
     Row& row = rowAt(y_);
+    if (inFrame_ && !row.writtenThisFrame) startRowOfFrame(row);
+    // Most glyphs go at the end of their row so far.
     const auto x = static_cast<std::size_t>(x_);
-    if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
-    row.cells[x] = Cell{byte, attribute_};
-    row.writtenTo = std::max(row.writtenTo, x_ + 1);
+    if (x < row.cells.size()) {
+      row.cells[x] = Cell{byte, attribute_};
+    } else {
+      if (x > row.cells.size()) row.cells.resize(x, BLANK);
+      row.cells.push_back(Cell{byte, attribute_});
+    }
+    if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
   // Past the last column the position is kept, so that a line wider than the window is cut
   // at its edge instead of being written over its last column.
   ++x_;
 }
 
+void WindowModel::putRunOfFrame(const char* text, std::size_t length) {
+  if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
+    Row& row = rowAt(y_);
+    if (!row.writtenThisFrame) startRowOfFrame(row);
+    std::size_t count = length;
+    if (columns_ > 0) count = std::min(count, static_cast<std::size_t>(columns_ - x_));
+    const auto x = static_cast<std::size_t>(x_);
+    if (row.cells.size() < x + count) row.cells.resize(x + count, BLANK);
+    for (std::size_t i = 0; i < count; ++i) {
+      row.cells[x + i] = Cell{static_cast<unsigned char>(text[i]), attribute_};
+    }
+    row.writtenTo = std::max(row.writtenTo, x_ + static_cast<int>(count));
+  }
+  // Past the last column the position is kept: the rest of the run is cut at the edge.
+  x_ += static_cast<int>(length);
+}
+
 void WindowModel::startRowOfFrame() {
   if (rows_ > 0 && y_ >= rows_) return;
   Row& row = rowAt(y_);
-  if (row.writtenThisFrame) return;
+  if (!row.writtenThisFrame) startRowOfFrame(row);
+}
+
+void WindowModel::startRowOfFrame(Row& row) {
   row.cells.clear();
   row.continuesAbove = false;
   row.writtenThisFrame = true;

@@ -49,7 +49,20 @@ class WindowModel {
 
   // Printable bytes, line ends and backspaces. A line end outside a frame blanks the rest of
   // the row (a line written anew shows nothing older after it) and scrolls at the last row.
-  void write(const char* text, std::size_t length);
+  void write(const char* text, std::size_t length) {
+    // Most writes of a day are one glyph between two colour changes, at the end of its row.
+    if (length == 1 && inFrame_ && text[0] != '\n' && text[0] != '\b' &&
+        (columns_ == 0 || x_ < columns_) && static_cast<std::size_t>(y_) < grid_.size()) {
+      Row& row = grid_[static_cast<std::size_t>(y_)];
+      if (row.writtenThisFrame && static_cast<std::size_t>(x_) == row.cells.size()) {
+        row.cells.push_back(Cell{static_cast<unsigned char>(text[0]), attribute_});
+        if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
+        ++x_;
+        return;
+      }
+    }
+    writeText(text, length);
+  }
   void moveTo(int x, int y);
   void clear();
   // Blanks the cursor's row from the cursor on.
@@ -84,9 +97,12 @@ class WindowModel {
     int writtenTo = 0;
   };
   Row& rowAt(int y);
+  void writeText(const char* text, std::size_t length);
   void put(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
   void startRowOfFrame();
+  void putRunOfFrame(const char* text, std::size_t length);
+  static void startRowOfFrame(Row& row);
   void lineFeed();
   void backspace();
   void scrollUp();
