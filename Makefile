@@ -89,4 +89,4 @@ fuzz:
 tidy: configure
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
-	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(console_posix|terminal_mode_posix|key_decoder|vt_sequences|terminal_cursor|frame_painter|vt_writer|screen)\.cpp$$'
+	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(console_posix|terminal_mode_posix|key_decoder|vt_sequences|terminal_cursor|frame_painter|vt_writer|screen|stop_request_posix)\.cpp$$'

@@ -8,7 +8,7 @@
 namespace {
 
 // About a pipe's worth: few writes, and little lost if the last one fails.
-constexpr std::size_t BUFFER_BYTES = 64 * 1024;
+constexpr std::size_t BUFFER_BYTES = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -34,34 +34,31 @@ SweepValues::SweepValues(int value) : segments_{{value, 1, 1}}, count_(1) {}
 
 std::optional<SweepValues> SweepValues::parse(const std::string& text, std::int64_t low,
                                               std::int64_t high, std::string& why) {
-  const std::string allowed = "whole numbers from " + std::to_string(low) + " to " +
-                              std::to_string(high) + " (N, a list N,N,... or a range FIRST:LAST:STEP)";
+  auto malformed = [&] {
+    why = "takes whole numbers from " + std::to_string(low) + " to " + std::to_string(high);
+    why += " (N, a list N,N,... or a range FIRST:LAST:STEP), not '";
+    why += text;
+    why += '\'';
+    return std::nullopt;
+  };
   SweepValues values;
   for (const std::string& item : split(text, ',')) {
     const std::vector<std::string> parts = split(item, ':');
+    if (parts.size() > 3) return malformed();
     std::vector<std::int64_t> numbers;
     for (const std::string& part : parts) {
       const std::optional<std::int64_t> number = wholeNumber(part);
-      if (!number) {
-        why = "takes " + allowed + ", not '" + text + "'";
-        return std::nullopt;
-      }
+      if (!number) return malformed();
       numbers.push_back(*number);
-    }
-    if (numbers.size() > 3) {
-      why = "takes " + allowed + ", not '" + text + "'";
-      return std::nullopt;
     }
     const std::int64_t first = numbers[0];
     const std::int64_t last = numbers.size() > 1 ? numbers[1] : first;
     const std::int64_t step = numbers.size() > 2 ? numbers[2] : 1;
-    if (first < low || first > high || last < low || last > high) {
-      why = "takes " + allowed + ", not '" + text + "'";
-      return std::nullopt;
-    }
+    if (first < low || first > high || last < low || last > high) return malformed();
     if (last < first || step < 1) {
-      why = "takes ranges FIRST:LAST:STEP with FIRST at most LAST and STEP at least 1, not '" +
-            item + "'";
+      why = "takes ranges FIRST:LAST:STEP with FIRST at most LAST and STEP at least 1, not '";
+      why += item;
+      why += '\'';
       return std::nullopt;
     }
     const auto count = static_cast<std::uint64_t>((last - first) / step) + 1;
