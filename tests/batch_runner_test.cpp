@@ -15,6 +15,11 @@
 #include "test_support.h"
 #include "world/city.h"
 
+// Names the picks in test listings instead of dumping their bytes.
+void PrintTo(RandomPlan::Picks picks, std::ostream* os) {
+  *os << (picks == RandomPlan::Picks::Stream ? "stream" : "classic");
+}
+
 namespace {
 
 using Picks = RandomPlan::Picks;
