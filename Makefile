@@ -35,10 +35,11 @@ windows:
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # Its unit tests, run through wine with a prefix of the build's own, then a smoke test of the
-# program on a wine console inside tmux.
+# program on a wine console inside tmux, and Ctrl-C at a question there.
 test-windows: windows
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)
+	tests/windows/ctrl-c-under-wine.sh $(WINDOWS_DIR)
 
 # The packages. In build-package/, from a release build without the tests: the .deb and the
 # .tar.gz (cpack -G DEB, cpack -G TGZ); where dpkg-buildflags (dpkg-dev) is there, with the
@@ -89,4 +90,4 @@ fuzz:
 tidy: configure
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
-	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(console_posix|terminal_mode_posix|key_decoder|vt_sequences|terminal_cursor|frame_painter|vt_writer|screen|stop_request_posix)\.cpp$$'
+	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(posix/)?[a-z_]+\.cpp$$'

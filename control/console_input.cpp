@@ -8,6 +8,9 @@
 
 namespace {
 
+// Ctrl-D.
+constexpr signed char END_OF_TRANSMISSION = 4;
+
 bool isAcceptedKey(signed char key) {
   return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
          key == ' ';
@@ -39,6 +42,13 @@ bool ConsoleInput::readLine(std::string& line) {
       // The second key of an arrow or the like types nothing.
       if (nextKey() == console::END_OF_INPUT) return false;
     } else if (key == console::KEY_ESCAPE) {
+      // What was typed is taken back, on screen too: the question stands as it was asked.
+      for (std::size_t i = 0; i < line.size(); ++i) std::printf("\b \b");
+      line.clear();
+      return false;
+    } else if (key == END_OF_TRANSMISSION && line.empty()) {
+      // Ctrl-D at an empty answer, as a terminal's own line editing takes it.
+      endOfInput_ = true;
       return false;
     }
   }

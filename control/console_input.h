@@ -14,7 +14,8 @@ class ConsoleInput {
   explicit ConsoleInput(KeySource keys);
 
   // Reads one answer into line (which arrives empty): true when it was ended with Enter, false
-  // on Escape or at the end of input (then atEndOfInput() tells which).
+  // on Escape (which erases what was typed, on screen too, and leaves line empty) or at the end
+  // of input, Ctrl-D at an empty answer included (then atEndOfInput() tells which).
   bool readLine(std::string& line);
   // True for exactly "y", "Y", "n" or "N".
   bool isYesOrNo(std::string answer);

@@ -1,16 +1,35 @@
-// zombie-city: asks whether to start, runs the simulation a day at a time while the board is
-// redrawn in place, shows the census at the end of a run, and offers another run.
+// zombie-city: reads the command line, then asks whether to start, runs the simulation a day at
+// a time while the board is redrawn in place, shows the census at the end of a run, and offers
+// another run. The command line is read before the terminal is touched, so that the help, the
+// version and a usage error leave it as it was.
+#include <iostream>
 #include <memory>
 
+#include "control/command_line.h"
 #include "control/console_input.h"
 #include "control/run_control.h"
 #include "platform/console.h"
 #include "world/city.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+  const CommandLine line = CommandLine::parse(argc, argv);
+  switch (line.action()) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+      if (!(std::cout << line.text() << std::flush)) {
+        std::cerr << "zombie-city: cannot write to standard output\n";
+        return 1;
+      }
+      break;
+    case CommandLine::Action::Refuse: std::cerr << line.text() << std::flush; break;
+    case CommandLine::Action::Run: break;
+  }
+  if (line.action() != CommandLine::Action::Run) return line.exitStatus();
+
   console::Terminal terminal;
-  auto city = std::make_unique<City>();
+  auto city = std::make_unique<City>(line.settings(), line.plan());
   ConsoleInput input;
   RunControl control(*city, input);
+  control.setDelay(line.delayMs());
   return control.session();
 }

@@ -1,26 +1,52 @@
-// The board's line-drawing bytes: the world writes the eleven code page 437 bytes of a ruled
-// grid, and each platform shows them as the Unicode box-drawing characters they stand for
-// (UTF-8 on a terminal, UTF-16 on the Windows console). One table for both.
+// The board's line-drawing characters, in one table: the code page 437 byte the world writes
+// for each and the Unicode box-drawing character each platform shows it as (UTF-8 on a
+// terminal, UTF-16 on the Windows console). Constants only; no system header.
 #pragma once
 
-namespace console {
+#include <cstddef>
 
-// The character one of the eleven line bytes stands for, or 0 for any other byte.
+namespace console {
+namespace box {
+
+// The code page 437 bytes of a ruled grid.
+inline constexpr char TOP_LEFT = '\xDA';
+inline constexpr char TOP_RIGHT = '\xBF';
+inline constexpr char TOP_TEE = '\xC2';
+inline constexpr char BOTTOM_RIGHT = '\xD9';
+inline constexpr char BOTTOM_LEFT = '\xC0';
+inline constexpr char BOTTOM_TEE = '\xC1';
+inline constexpr char LEFT_TEE = '\xC3';
+inline constexpr char RIGHT_TEE = '\xB4';
+inline constexpr char CROSS = '\xC5';
+inline constexpr char VERTICAL = '\xB3';
+inline constexpr char HORIZONTAL = '\xC4';
+
+struct Line {
+  char byte;
+  char32_t character;
+};
+inline constexpr Line LINES[] = {
+    {TOP_LEFT, U'\u250C'},      // ┌
+    {TOP_RIGHT, U'\u2510'},     // ┐
+    {TOP_TEE, U'\u252C'},       // ┬
+    {BOTTOM_RIGHT, U'\u2518'},  // ┘
+    {BOTTOM_LEFT, U'\u2514'},   // └
+    {BOTTOM_TEE, U'\u2534'},    // ┴
+    {LEFT_TEE, U'\u251C'},      // ├
+    {RIGHT_TEE, U'\u2524'},     // ┤
+    {CROSS, U'\u253C'},         // ┼
+    {VERTICAL, U'\u2502'},      // │
+    {HORIZONTAL, U'\u2500'},    // ─
+};
+
+}  // namespace box
+
+// The character one of the line bytes stands for, or 0 for any other byte.
 constexpr char32_t boxCharacterFor(unsigned char byte) {
-  switch (byte) {
-    case 0xDA: return U'\u250C';  // ┌
-    case 0xBF: return U'\u2510';  // ┐
-    case 0xC2: return U'\u252C';  // ┬
-    case 0xD9: return U'\u2518';  // ┘
-    case 0xC0: return U'\u2514';  // └
-    case 0xC3: return U'\u251C';  // ├
-    case 0xB4: return U'\u2524';  // ┤
-    case 0xC1: return U'\u2534';  // ┴
-    case 0xC5: return U'\u253C';  // ┼
-    case 0xB3: return U'\u2502';  // │
-    case 0xC4: return U'\u2500';  // ─
-    default: return 0;
+  for (const box::Line& line : box::LINES) {
+    if (static_cast<unsigned char>(line.byte) == byte) return line.character;
   }
+  return 0;
 }
 
 }  // namespace console

@@ -1,10 +1,10 @@
 // The console layer: the only code that knows about terminals or the Windows console.
 // The world and the run control speak to the console through these calls; one implementation
-// per platform is linked in (console_posix.cpp, console_windows.cpp).
+// per platform is linked in (platform/posix/, platform/windows/).
 // Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
 // attribute changes and cursor moves in order with it. The program holds a console::Terminal
-// for as long as it uses any other call here; without one (in unit tests) the POSIX calls
-// write their sequences straight into std::cout, where a test can capture them.
+// for as long as it uses any other call here but the clock's (tickCount, sleepUntil). Unit
+// tests of the world link a fake console instead (tests/fake/), which records the calls.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +77,16 @@ void discardTypeAhead();
 std::uint64_t tickCount();
 // Sleeps (without using the processor) until tickCount() has reached tick.
 void sleepUntil(std::uint64_t tick);
+
+// Waits until tickCount() has reached tick or a key is pressed, whichever comes first, and
+// returns the key (as readKey gives it, the two keys of an arrow one call each), NO_KEY at the
+// tick, or WINDOW_CHANGED at once, once, when the window has changed size or the program was
+// resumed (the next frame repaints the window). Only a terminal's keys are read: the
+// bytes of a pipe or a file are answers to the questions, so there it sleeps until the tick.
+// Once input has ended it sleeps until the tick too.
+inline constexpr int NO_KEY = -2;
+inline constexpr int WINDOW_CHANGED = -3;
+int waitForKeyUntil(std::uint64_t tick);
 
 // Makes all output so far visible, then waits for one key press, unechoed. While it waits, a
 // change of the window's size or a resume shows the current line (the question and what was

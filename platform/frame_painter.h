@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 
 namespace console {
@@ -19,9 +19,9 @@ class FramePainter {
   // The window may show anything: the next frame writes each of its rows in full.
   void forget();
   // The window has just been cleared: every row is blank.
-  void cleared();
+  void windowCleared();
   // Appends the bytes that make the window show `frame` and remembers it as shown.
-  void paint(const Screen& frame, TerminalCursor& cursor, std::string& out);
+  void paint(const Frame& frame, TerminalCursor& cursor, std::string& out);
 
  private:
   enum class Known : unsigned char { Nothing, Blank, Cells };
@@ -33,23 +33,15 @@ class FramePainter {
   };
 
   Known knownAbout(int y) const;
-  void collectChanges(const Screen& frame, int rows);
-  // Writes the changes in the order given, with cells of the frame written through instead of
-  // moved over where that is shorter.
-  void write(const std::vector<const Change*>& order, const Screen& frame, TerminalCursor& cursor,
-             std::string& out) const;
+  void collectChanges(const Frame& frame, int rows);
 
   std::vector<std::vector<Cell>> shown_;
   std::vector<Known> known_;
   Known knownBeyond_ = Known::Nothing;  // rows past known_
-  bool anyRowInFull_ = false;           // the frame writes a row that was not known
 
   // Scratch space, kept from frame to frame.
   std::vector<Change> changes_;
-  std::vector<const Change*> scanOrder_;
-  std::vector<const Change*> byColour_;
   std::vector<std::uint16_t> colours_;
-  std::string trial_;
 };
 
 }  // namespace console

@@ -26,6 +26,8 @@ class KeyDecoder {
   int next();
   // Forgets bytes read ahead and not yet decoded: keys typed before a question was shown.
   void discardPending();
+  // A byte read ahead, or the code of an extended key, is waiting to be decoded.
+  bool hasPending() const { return pendingByte_ != ByteSource::TIMED_OUT || pendingKey_ >= 0; }
 
  private:
   int nextByte(int timeoutMs);

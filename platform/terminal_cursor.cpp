@@ -1,5 +1,6 @@
 #include "platform/terminal_cursor.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "platform/console.h"
@@ -28,7 +29,8 @@ void appendNumber(int value, std::string& out) {
 }
 
 void appendStep(int n, char final, std::string& out) {
-  out += "\x1b[";
+  assert(n > 0);
+  out += vt::CSI;
   if (n != 1) appendNumber(n, out);
   out += final;
 }
@@ -62,18 +64,18 @@ HorizontalMove horizontalMove(int from, int to) {
 void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
   switch (move.how) {
     case Horizontal::Stay: break;
-    case Horizontal::Forward: appendStep(to - from, 'C', out); break;
-    case Horizontal::Back: appendStep(from - to, 'D', out); break;
+    case Horizontal::Forward: appendStep(to - from, vt::CURSOR_FORWARD, out); break;
+    case Horizontal::Back: appendStep(from - to, vt::CURSOR_BACK, out); break;
     case Horizontal::Backspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
     case Horizontal::Return: out += '\r'; break;
     case Horizontal::ReturnForward:
       out += '\r';
-      appendStep(to, 'C', out);
+      appendStep(to, vt::CURSOR_FORWARD, out);
       break;
     case Horizontal::Column:
-      out += "\x1b[";
+      out += vt::CSI;
       appendNumber(to + 1, out);
-      out += 'G';
+      out += vt::CURSOR_TO_COLUMN;
       break;
   }
 }
@@ -81,13 +83,13 @@ void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
 std::size_t absoluteCost(int x, int y) { return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0); }
 
 void appendAbsolute(int x, int y, std::string& out) {
-  out += "\x1b[";
+  out += vt::CSI;
   appendNumber(y + 1, out);
   if (x > 0) {
     out += ';';
     appendNumber(x + 1, out);
   }
-  out += 'H';
+  out += vt::CURSOR_TO_CELL;
 }
 
 }  // namespace
@@ -98,20 +100,19 @@ void TerminalCursor::setWindow(int columns, int rows) {
 }
 
 void TerminalCursor::forget() {
-  positionKnown_ = false;
-  attributeKnown_ = false;
+  x_ = UNKNOWN;
+  y_ = UNKNOWN;
+  attribute_ = UNKNOWN_ATTRIBUTE;
 }
 
-void TerminalCursor::placeAtHome() {
+void TerminalCursor::windowCleared() {
   x_ = 0;
   y_ = 0;
-  positionKnown_ = true;
-  wrapPending_ = false;
   wrappedRowsAbove_ = 0;
 }
 
 std::size_t TerminalCursor::moveCost(int x, int y) const {
-  if (!positionKnown_ || wrapPending_) return absoluteCost(x, y);
+  if (!positionKnown() || wrapPending()) return absoluteCost(x, y);
   if (y == y_) return horizontalMove(x_, x).cost;
   std::size_t best = absoluteCost(x, y);
   const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
@@ -122,27 +123,26 @@ std::size_t TerminalCursor::moveCost(int x, int y) const {
 }
 
 void TerminalCursor::moveTo(int x, int y, std::string& out) {
-  if (positionKnown_ && !wrapPending_ && x == x_ && y == y_) return;
+  assert(x >= 0 && y >= 0);
+  assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));
+  if (positionKnown() && !wrapPending() && x == x_ && y == y_) return;
   const std::size_t cost = moveCost(x, y);
-  if (!positionKnown_ || wrapPending_ || cost == absoluteCost(x, y)) {
+  if (!positionKnown() || wrapPending() || cost == absoluteCost(x, y)) {
     appendAbsolute(x, y, out);
   } else if (y == y_) {
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
   } else {
-    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? 'B' : 'A', out);
+    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? vt::CURSOR_DOWN : vt::CURSOR_UP, out);
     appendHorizontal(horizontalMove(x_, x), x_, x, out);
   }
   x_ = x;
   y_ = y;
-  positionKnown_ = true;
-  wrapPending_ = false;
   wrappedRowsAbove_ = 0;
 }
 
 void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
-  appendSgrChange(attribute_, attributeKnown_, attribute, out);
+  appendSgrChange(attribute_, attributeKnown(), attribute, out);
   attribute_ = attribute;
-  attributeKnown_ = true;
 }
 
 std::size_t TerminalCursor::putCost(unsigned char byte) {
@@ -151,7 +151,7 @@ std::size_t TerminalCursor::putCost(unsigned char byte) {
 }
 
 void TerminalCursor::nextRow() {
-  if (!positionKnown_) {
+  if (!positionKnown()) {
     // It may well have been the last row.
     if (rows_ > 0) scrolled_ = true;
     return;
@@ -162,7 +162,6 @@ void TerminalCursor::nextRow() {
     ++y_;
   }
   x_ = 0;
-  wrapPending_ = false;
 }
 
 void TerminalCursor::put(unsigned char byte, std::string& out) {
@@ -171,13 +170,14 @@ void TerminalCursor::put(unsigned char byte, std::string& out) {
   } else {
     out += static_cast<char>(byte);
   }
-  if (wrapPending_) {
+  if (wrapPending()) {
     nextRow();
     ++wrappedRowsAbove_;
   }
+  if (!positionKnown()) return;
+  // In the last column the cursor stays, with the wrap pending.
   if (columns_ > 0 && x_ >= columns_ - 1) {
-    x_ = columns_ - 1;
-    wrapPending_ = true;
+    x_ = columns_;
   } else {
     ++x_;
   }
@@ -192,25 +192,25 @@ void TerminalCursor::lineFeed(std::string& out) {
 }
 
 void TerminalCursor::backspace(std::string& out) {
-  if (positionKnown_ && wrapPending_) {
+  if (wrapPending()) {
     // Onto the last character written, wherever a terminal would put a plain backspace.
     const int wrapped = wrappedRowsAbove_;
-    moveTo(x_, y_, out);
+    moveTo(columns_ - 1, y_, out);
     wrappedRowsAbove_ = wrapped;
-  } else if (positionKnown_ && x_ == 0 && wrappedRowsAbove_ > 0) {
+  } else if (positionKnown() && x_ == 0 && wrappedRowsAbove_ > 0) {
     // Back over a wrap, to the last column of the row above.
     const int above = wrappedRowsAbove_ - 1;
     moveTo(columns_ - 1, y_ - 1, out);
     wrappedRowsAbove_ = above;
   } else {
     out += '\b';
-    if (x_ > 0) --x_;
+    if (x_ > 0) --x_;  // not when UNKNOWN
   }
 }
 
 void TerminalCursor::eraseToEndOfLine(std::string& out) {
   setAttribute(DEFAULT_ATTRIBUTE, out);
-  out += "\x1b[K";
+  out += vt::ERASE_REST_OF_LINE;
 }
 
 }  // namespace console

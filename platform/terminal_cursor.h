@@ -18,9 +18,8 @@ class TerminalCursor {
 
   // Something else has written to the terminal: neither the position nor the colours are known.
   void forget();
-  void forgetPosition() { positionKnown_ = false; }
   // The window has just been cleared: the cursor is at the top left.
-  void placeAtHome();
+  void windowCleared();
 
   void moveTo(int x, int y, std::string& out);
   // The bytes moveTo would append.
@@ -37,13 +36,11 @@ class TerminalCursor {
   // Blanks the rest of the row, in the default colours.
   void eraseToEndOfLine(std::string& out);
 
-  bool positionKnown() const { return positionKnown_; }
-  int x() const { return x_; }
-  int y() const { return y_; }
+  bool positionKnown() const { return x_ != UNKNOWN; }
   // The last column was written: the next character goes to the next row.
-  bool wrapPending() const { return wrapPending_; }
+  bool wrapPending() const { return columns_ > 0 && x_ == columns_; }
   std::uint16_t attribute() const { return attribute_; }
-  bool attributeKnown() const { return attributeKnown_; }
+  bool attributeKnown() const { return attribute_ != UNKNOWN_ATTRIBUTE; }
   // Output has scrolled the window since clearScrolled(): what it shows moved up.
   bool scrolled() const { return scrolled_; }
   void clearScrolled() { scrolled_ = false; }
@@ -51,15 +48,18 @@ class TerminalCursor {
  private:
   void nextRow();
 
+  // A position nobody knows, as after someone else wrote to the terminal.
+  static constexpr int UNKNOWN = -1;
+  // Colours nobody knows: no attribute the program writes has the high bits set.
+  static constexpr std::uint16_t UNKNOWN_ATTRIBUTE = 0xFFFF;
+
   int columns_ = 0;
   int rows_ = 0;
-  int x_ = 0;
-  int y_ = 0;
-  bool positionKnown_ = false;
-  bool wrapPending_ = false;
+  // UNKNOWN, or the column; one past the last column while a wrap is pending.
+  int x_ = UNKNOWN;
+  int y_ = UNKNOWN;
   int wrappedRowsAbove_ = 0;  // rows of the current line that text wrapped from
-  std::uint16_t attribute_ = 0x07;
-  bool attributeKnown_ = false;
+  std::uint16_t attribute_ = UNKNOWN_ATTRIBUTE;
   bool scrolled_ = false;
 };
 

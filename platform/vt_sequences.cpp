@@ -45,10 +45,10 @@ void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::
   const SgrColours current = sgrColours(from);
   if (fromKnown && target == current) return;
   if (target == SgrColours{DEFAULT_FOREGROUND, DEFAULT_BACKGROUND}) {
-    out += "\x1b[0m";
+    out += vt::RESET_COLOURS;
     return;
   }
-  out += "\x1b[";
+  out += vt::CSI;
   const bool foregroundChanges = !fromKnown || target.foreground != current.foreground;
   const bool backgroundChanges = !fromKnown || target.background != current.background;
   if (fromKnown && foregroundChanges != backgroundChanges) {
@@ -63,7 +63,7 @@ void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::
     out += ';';
     appendNumber(target.background, out);
   }
-  out += 'm';
+  out += vt::SELECT_COLOURS;
 }
 
 const char* utf8ForBoxByte(unsigned char byte) {

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/vt_sequences.h"
+
 namespace console {
 namespace {
 
-const char BEGIN_SYNCHRONIZED[] = "\x1b[?2026h";
-const char END_SYNCHRONIZED[] = "\x1b[?2026l";
 // Showing the cursor lets lines wrap again; hiding it for the animation stops them wrapping.
-const char SHOW_CURSOR[] = "\x1b[?7h\x1b[?25h";
-const char HIDE_CURSOR[] = "\x1b[?25l\x1b[?7l";
+constexpr auto SHOW_CURSOR = vt::join(vt::WRAP_ON, vt::SHOW_CURSOR);
+constexpr auto HIDE_CURSOR = vt::join(vt::HIDE_CURSOR, vt::WRAP_OFF);
 // Home, then erase the window; the user's scroll-back is left alone.
-const char CLEAR[] = "\x1b[H\x1b[2J";
+constexpr auto CLEAR = vt::join(vt::CURSOR_HOME, vt::ERASE_WINDOW);
 
 // Far more than a census and a question; what is older is never shown again.
 constexpr std::size_t RECENT_TEXT_LIMIT = std::size_t{16} * 1024;
@@ -35,20 +35,24 @@ void VtWriter::moveCursor(int x, int y) {
 void VtWriter::clear() {
   // Erasing takes the background in force: make it the default one first.
   cursor_.setAttribute(DEFAULT_ATTRIBUTE, output_);
-  output_ += CLEAR;
-  cursor_.placeAtHome();
+  output_ += CLEAR.data();
+  cursor_.windowCleared();
   cursor_.clearScrolled();
-  painter_.cleared();
+  painter_.windowCleared();
   restOfLineBlank_ = true;
   clearBeforeNextFrame_ = false;
   recentText_.clear();
 }
 
-void VtWriter::clearWindow() { clear(); }
+void VtWriter::clearWindow() {
+  clear();
+  // The last frame is no longer on the window: a question after this is shown alone.
+  frame_.start(window_.columns);
+}
 
-void VtWriter::setCursorVisible(bool visible) {
-  cursorVisible_ = visible;
-  output_ += visible ? SHOW_CURSOR : HIDE_CURSOR;
+void VtWriter::setAnimating(bool animating) {
+  animating_ = animating;
+  output_ += animating ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
 }
 
 void VtWriter::beginFrame() {
@@ -58,11 +62,11 @@ void VtWriter::beginFrame() {
 
 void VtWriter::endFrame() {
   inFrame_ = false;
-  output_ += BEGIN_SYNCHRONIZED;
+  output_ += vt::BEGIN_SYNCHRONIZED;
   // After a resize, a resume or a scroll the window's rows are not where they were.
   if (clearBeforeNextFrame_ || cursor_.scrolled()) {
     clear();
-    if (!cursorVisible_) output_ += HIDE_CURSOR;  // whatever stopped the program showed it
+    if (animating_) output_ += HIDE_CURSOR.data();  // whatever stopped the program showed it
   }
 #ifdef ZOMBIE_CITY_FULL_REPAINT
   // For comparison only: every day as if the window could show anything.
@@ -75,7 +79,7 @@ void VtWriter::endFrame() {
   const int lastRow = window_.rows > 0 ? window_.rows - 1 : frame_.cursorY();
   cursor_.moveTo(std::min(frame_.cursorX(), lastColumn), std::min(frame_.cursorY(), lastRow),
                  output_);
-  output_ += END_SYNCHRONIZED;
+  output_ += vt::END_SYNCHRONIZED;
   textAttribute_ = frame_.attribute();
   restOfLineBlank_ = false;
   recentText_.clear();
@@ -85,33 +89,83 @@ void VtWriter::beforeKeyRead() {
   if (!inFrame_) eraseStaleRestOfLine();
 }
 
-void VtWriter::windowDisturbed(bool colorsReset) {
+void VtWriter::invalidate() {
   clearBeforeNextFrame_ = true;
-  if (colorsReset) {
-    cursor_.forget();
-  } else {
-    cursor_.forgetPosition();
-  }
+  cursor_.forget();
   painter_.forget();
 }
 
+int VtWriter::rowsBelowLastFrame() const {
+  int rows = 1;
+  int column = frame_.cursorX();
+  for (const char byte : recentText_) {
+    if (byte == '\n') {
+      ++rows;
+      column = 0;
+    } else if (byte == '\b') {
+      if (column > 0) --column;
+    } else if (window_.columns > 0 && column == window_.columns) {
+      ++rows;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return rows;
+}
+
+bool VtWriter::lastFrameFits() const {
+  if (frame_.rowCount() == 0 || !window_.isKnown()) return false;
+  return frame_.cursorY() + rowsBelowLastFrame() <= window_.rows;
+}
+
+Frame VtWriter::lastFrameCutToWindow() const {
+  // Written again into a frame of the window's width, which drops what lies past its edge.
+  Frame cut(window_.columns);
+  for (int y = 0; y < frame_.rowCount(); ++y) {
+    if (!frame_.isWritten(y)) continue;
+    cut.moveTo(0, y);
+    cut.write("", 0);
+    for (const Cell& cell : frame_.cells(y)) {
+      cut.setAttribute(cell.attribute);
+      const auto byte = static_cast<char>(cell.byte);
+      cut.write(&byte, 1);
+    }
+  }
+  cut.moveTo(std::min(frame_.cursorX(), window_.columns - 1), frame_.cursorY());
+  return cut;
+}
+
 void VtWriter::showCurrentLinesAgain() {
-  // As many of the last lines as fit above the window's last row.
+  // Every line written since the last frame stays remembered, whatever of it fits now, so that
+  // a window shrunk at a question and grown back shows all of it again.
+  const std::string recent = recentText_;
+  const bool withFrame = lastFrameFits();
   std::size_t start = 0;
-  if (window_.rows > 1) {
+  if (!withFrame && window_.rows > 1) {
+    // As many of the last lines as fit above the window's last row.
     int lineEnds = 0;
-    for (std::size_t i = recentText_.size(); i > 0; --i) {
-      if (recentText_[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
+    for (std::size_t i = recent.size(); i > 0; --i) {
+      if (recent[i - 1] == '\n' && ++lineEnds == window_.rows - 1) {
         start = i;
         break;
       }
     }
   }
-  const std::string lines = recentText_.substr(start);
   clear();
-  output_ += cursorVisible_ ? SHOW_CURSOR : HIDE_CURSOR;
-  writeText(lines.data(), lines.size());
-  // The lines now stand at the top of the window, where the next frame draws.
+  output_ += animating_ ? HIDE_CURSOR.data() : SHOW_CURSOR.data();
+  if (withFrame) {
+    // The last day as it was, the text after it where it was.
+    const Frame cut = lastFrameCutToWindow();
+    painter_.paint(cut, cursor_, output_);
+    cursor_.moveTo(cut.cursorX(), cut.cursorY(), output_);
+    // The row the text goes on holds the frame's cells: a line end blanks what the text
+    // does not cover (the status line the census takes the place of).
+    restOfLineBlank_ = false;
+  }
+  writeText(recent.data() + start, recent.size() - start);
+  recentText_ = recent;
+  // The window's rows are not where the next frame expects them.
   clearBeforeNextFrame_ = true;
 }
 

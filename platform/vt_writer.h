@@ -1,5 +1,5 @@
 // Everything the program shows on a VT terminal, turned into the bytes to send: text and
-// colour changes as they come outside a frame, and each drawn day composed whole as a Screen
+// colour changes as they come outside a frame, and each drawn day composed whole as a Frame
 // and painted by a FramePainter. It keeps what it needs to keep the window right: where the
 // cursor is, whether the window scrolled or changed, and the lines written since the last
 // frame, to show them again. Plain data: the caller sends output() and then clears it.
@@ -11,7 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/frame_painter.h"
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 
 namespace console {
@@ -38,21 +38,23 @@ class VtWriter {
   }
   void moveCursor(int x, int y);
   void clearWindow();
-  // The cursor is hidden while the board animates; lines do not wrap then either, so that no
+  // While the board animates the cursor is hidden, and lines do not wrap either, so that no
   // frame can scroll the window, even one drawn for a size the window has just left.
-  void setCursorVisible(bool visible);
-  bool cursorVisible() const { return cursorVisible_; }
+  void setAnimating(bool animating);
+  bool animating() const { return animating_; }
   void beginFrame();
   void endFrame();
   bool inFrame() const { return inFrame_; }
   // A key is about to be read: what follows the cursor on its row is old text, so blank it.
   void beforeKeyRead();
 
-  // The window changed size, or the program was resumed and the terminal was someone else's
-  // meanwhile: the next frame clears the window and paints it whole.
-  void windowDisturbed(bool colorsReset);
-  // At a question after such a disturbance: clears the window and writes again the lines
-  // written since the last frame (a census, the question and what was typed so far).
+  // What the terminal shows is no longer known: the window changed size, the program was
+  // resumed after someone else had the terminal (and reset its colours), or something else
+  // wrote to it. The next frame clears the window and paints it whole.
+  void invalidate();
+  // At a question after such a disturbance: clears the window and shows again the last frame
+  // (where the window still holds it and what came after it) and the lines written since (a
+  // census, the question and what was typed so far).
   void showCurrentLinesAgain();
 
   std::string& output() { return output_; }
@@ -64,13 +66,19 @@ class VtWriter {
   void eraseStaleRestOfLine();
   void clear();
   void rememberText(const char* text, std::size_t length);
+  // The rows the text since the last frame takes from the row that frame's text ended on.
+  int rowsBelowLastFrame() const;
+  // The last frame's rows and the text after it fit in the window's rows as it is now.
+  bool lastFrameFits() const;
+  // The last frame as the window can show it: each row cut at the window's edge.
+  Frame lastFrameCutToWindow() const;
 
   WindowSize window_;
   TerminalCursor cursor_;
   FramePainter painter_;
-  Screen frame_;
+  Frame frame_;
   bool inFrame_ = false;
-  bool cursorVisible_ = true;
+  bool animating_ = false;
   // The colours text outside a frame is written in: the program's last choice, or where the
   // last frame's text ended; whatever a frame or an erase left in force, it is put back
   // before the next character.

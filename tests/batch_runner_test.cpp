@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/run_control.h"
+#include "fake/fake_console.h"
 #include "test_support.h"
 #include "world/city.h"
 
@@ -42,28 +43,17 @@ struct ShownRun {
   int censusZombies = -1;
 };
 
-// The text without its escape sequences (attributes, cursor moves).
-std::string withoutSequences(const std::string& text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-      i += 2;
-      while (i < text.size() && !(text[i] >= 0x40 && text[i] <= 0x7e)) ++i;
-      continue;
-    }
-    plain += text[i];
-  }
-  return plain;
-}
-
 int numberAfter(const std::string& text, const std::string& label) {
   const std::size_t at = text.find(label);
   return at == std::string::npos ? -1 : std::stoi(text.substr(at + label.size()));
 }
 
-// Reads the days off what the run control wrote: each day's header, then its board.
-ShownRun readShown(const std::string& output) {
-  const std::string text = withoutSequences(output);
+// How every cursor move begins in the transcript: the status line follows one.
+const std::string CURSOR_MOVED = fake_console::cursorMark(0, 0).substr(0, 4);
+
+// Reads the days off what the run control asked the console to show: each day's header,
+// then its board, up to the move to the status line below it.
+ShownRun readShown(const std::string& text) {
   const std::string day = " DAY ";
   const std::string census = " CENSUS for DAY ";
   ShownRun shown;
@@ -71,7 +61,8 @@ ShownRun readShown(const std::string& output) {
   std::size_t at = text.find(day);
   while (at != std::string::npos && at < censusAt) {
     const std::size_t next = std::min(text.find(day, at + 1), censusAt);
-    const std::string board = text.substr(at, next - at);
+    std::string board = text.substr(at, next - at);
+    board.resize(std::min(board.size(), board.find(CURSOR_MOVED)));
     EXPECT_EQ(numberAfter(board, day), static_cast<int>(shown.days.size()) + 1);
     DayCount count{0, 0};
     for (char c : board) {

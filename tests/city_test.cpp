@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -206,12 +205,43 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
   }
 }
 
-// The board with the escape sequences of colour changes taken out, split into lines.
+// A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by
+// hand. Pass 1: the zombie at (0, 0) finds no human and walks to its first free neighbour,
+// (1, 1). Pass 2: its breeding count, 1, exceeds 0, and its one neighbouring human, at (2, 2),
+// becomes a zombie. Pass 3: its one walk without a meal exceeds 0, and it turns into a human.
+// Pass 4: that human walks left, to (0, 1). Pass 5: its breeding count, 1, exceeds 0, and it
+// gives birth in its first free neighbour, (1, 1). With the build's intervals the same start
+// only walks: the zombie to (1, 1), the human to (1, 2).
+TEST(CitySettingsTest, TheRulesFollowTheCitysIntervals) {
+  struct Case {
+    Settings settings;
+    std::vector<std::string> rows;  // H, Z or . for each cell after day 1
+  };
+  const Case cases[] = {
+      {Settings{3, 0, 0, 0, 0, 0, 10}, {"...", "HH.", "..Z"}},
+      {Settings{3, 0, 0, HUMAN_BREED_INTERVAL, ZOMBIE_BREED_INTERVAL, ZOMBIE_STARVE_LIMIT, 10},
+       {"...", ".Z.", ".H."}}};
+  for (const Case& c : cases) {
+    FixedDraw fixed(0);
+    City city(c.settings);
+    city.spawn<Zombie>(0, 0);
+    city.spawn<Human>(2, 2);
+    city.step();
+    std::vector<std::string> rows;
+    for (const auto& row : city.grid) {
+      std::string text;
+      for (const Organism* cell : row) text += isHuman(cell) ? 'H' : isZombie(cell) ? 'Z' : '.';
+      rows.push_back(text);
+    }
+    EXPECT_EQ(rows, c.rows) << "human breed " << c.settings.humanBreed;
+  }
+}
+
+// The board with the marks of the console calls taken out, split into lines.
 std::vector<std::string> boardLines(City& city) {
   CapturedCout out;
   city.display();
-  const std::string plain =
-      std::regex_replace(out.text(), std::regex("\x1b\\[[0-9;]*m"), std::string());
+  const std::string plain = fake_console::withoutMarks(out.text());
   std::vector<std::string> lines;
   std::istringstream stream(plain);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);

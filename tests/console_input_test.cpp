@@ -20,6 +20,7 @@ constexpr int ENTER = console::KEY_ENTER;
 constexpr int BACKSPACE = console::KEY_BACKSPACE;
 constexpr int ESCAPE = console::KEY_ESCAPE;
 constexpr int END = console::END_OF_INPUT;
+constexpr int CTRL_D = 4;
 
 std::vector<int> keysOf(const std::string& text) {
   return std::vector<int>(text.begin(), text.end());
@@ -93,8 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "y\n"},
         // The other extended prefix, 0, is ignored and the code after it is an ordinary key.
         ReadCase{"ZeroPrefixNotSpecial", std::vector<int>{0, 'K'} + keysOf("\r"), true, "K", "K\n"},
+        // Escape takes back what was typed, on screen too.
         ReadCase{"EscapeDiscards", keysOf("ye") + std::vector<int>{ESCAPE} + keysOf("n\r"), false,
-                 "ye", "ye"},
+                 "", "ye\b \b\b \b"},
+        // Ctrl-D types nothing into an answer that holds something.
+        ReadCase{"CtrlDAfterText", keysOf("y") + std::vector<int>{CTRL_D} + keysOf("\r"), true,
+                 "y", "y\n"},
         ReadCase{"NonAsciiKeyIgnored", std::vector<int>{console::KEY_UNACCEPTED} + keysOf("y\r"),
                  true, "y", "y\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -114,7 +119,10 @@ TEST(ReadLineTest, AnswerHoldsAtMostTheMaximumLength) {
 }
 
 TEST(ReadLineTest, EndOfInputEndsTheAnswer) {
-  for (const std::vector<int>& keys : {std::vector<int>{}, keysOf("ye"), std::vector<int>{ARROW}}) {
+  // Ctrl-D at an empty answer too, also once Backspace has emptied it.
+  for (const std::vector<int>& keys :
+       {std::vector<int>{}, keysOf("ye"), std::vector<int>{ARROW}, std::vector<int>{CTRL_D, 'y'},
+        keysOf("y") + std::vector<int>{console::KEY_BACKSPACE, CTRL_D}}) {
     const ReadResult result = read(keys);
     EXPECT_FALSE(result.ended);
     EXPECT_TRUE(result.endOfInput);

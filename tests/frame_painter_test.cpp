@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/frame.h"
 #include "platform/terminal_cursor.h"
 #include "platform/vt_sequences.h"
 #include "vt_screen.h"
@@ -45,15 +45,15 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   cursor.setWindow(window.columns, window.rows);
   console::FramePainter painter;
   std::string out = "\x1b[H\x1b[2J";
-  cursor.placeAtHome();
-  painter.cleared();
+  cursor.windowCleared();
+  painter.windowCleared();
   terminal.feed(out);
   // What each row of the window must show: the last frame that wrote it.
   std::vector<std::vector<VtScreen::Cell>> expected(
       static_cast<std::size_t>(window.rows),
       std::vector<VtScreen::Cell>(static_cast<std::size_t>(window.columns)));
 
-  console::Screen frame;
+  console::Frame frame;
   std::vector<std::string> rows(static_cast<std::size_t>(window.rows));
   for (int day = 1; day <= 400; ++day) {
     if (chance(5)) {

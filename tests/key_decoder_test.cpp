@@ -1,14 +1,18 @@
 // Terminal bytes to keys: plain characters, Enter, Backspace, a lone Escape, escape sequences
-// of arrows and function keys, characters outside ASCII, and the end of input.
+// of arrows and function keys, characters outside ASCII, and the end of input; the same keys
+// when the bytes are read in blocks, wherever a block ends.
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/buffered_bytes.h"
 #include "platform/console.h"
 
 namespace {
@@ -34,15 +38,46 @@ class ScriptedBytes : public console::ByteSource {
   std::deque<char> bytes_;
 };
 
-std::vector<int> decodeAll(const std::string& bytes) {
-  ScriptedBytes source(bytes);
+// The same bytes, handed out in blocks of at most blockSize; a PAUSE ends a block.
+class ScriptedBlocks : public console::BlockSource {
+ public:
+  ScriptedBlocks(const std::string& bytes, std::size_t blockSize)
+      : bytes_(bytes.begin(), bytes.end()), blockSize_(blockSize) {}
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
+    for (;;) {
+      if (bytes_.empty()) return timeoutMs < 0 ? console::ByteSource::END
+                                               : console::ByteSource::TIMED_OUT;
+      if (bytes_.front() != PAUSE) break;
+      bytes_.pop_front();
+      if (timeoutMs >= 0) return console::ByteSource::TIMED_OUT;
+    }
+    long count = 0;
+    const std::size_t most = std::min(blockSize_, capacity);
+    while (!bytes_.empty() && bytes_.front() != PAUSE && static_cast<std::size_t>(count) < most) {
+      buffer[count++] = static_cast<unsigned char>(bytes_.front());
+      bytes_.pop_front();
+    }
+    return count;
+  }
+
+ private:
+  std::deque<char> bytes_;
+  std::size_t blockSize_;
+};
+
+std::vector<int> decodeFrom(console::ByteSource& source, std::size_t mostKeys) {
   console::KeyDecoder decoder(source);
   std::vector<int> keys;
   for (int key = decoder.next(); key != console::END_OF_INPUT; key = decoder.next()) {
     keys.push_back(key);
-    if (keys.size() > 16) break;
+    if (keys.size() > mostKeys) break;
   }
   return keys;
+}
+
+std::vector<int> decodeAll(const std::string& bytes, std::size_t mostKeys = 16) {
+  ScriptedBytes source(bytes);
+  return decodeFrom(source, mostKeys);
 }
 
 constexpr int EXT = console::KEY_EXTENDED_PREFIX;
@@ -62,9 +97,7 @@ TEST_P(KeyDecoderTest, DecodesBytesIntoKeys) {
   EXPECT_EQ(decodeAll(GetParam().bytes), GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, KeyDecoderTest,
-    ::testing::Values(DecodeCase{"Letter", "a", {'a'}}, DecodeCase{"Digit", "7", {'7'}},
+const DecodeCase DECODE_CASES[] = {DecodeCase{"Letter", "a", {'a'}}, DecodeCase{"Digit", "7", {'7'}},
                       DecodeCase{"Space", " ", {' '}}, DecodeCase{"CarriageReturn", "\r", {13}},
                       DecodeCase{"LineFeed", "\n", {13}},
                       DecodeCase{
@@ -89,8 +122,36 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"ThreeByteCharacterStartingLikeThePrefix",
                                  "\xe0\xa4\x85y",
                                  {console::KEY_UNACCEPTED, 'y'}},
-                      DecodeCase{"EndOfInput", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      DecodeCase{"EndOfInput", "", {}}};
+
+INSTANTIATE_TEST_SUITE_P(Bytes, KeyDecoderTest, ::testing::ValuesIn(DECODE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every case above, one after the other, several times over (a paste of them all), read in
+// blocks of every size from a byte up to the buffer's: the keys of reading byte by byte.
+TEST(KeyDecoderBlockTest, BlocksOfAnySizeGiveTheKeysOfByteByByte) {
+  std::string paste;
+  for (int round = 0; round < 160; ++round) {
+    for (const DecodeCase& c : DECODE_CASES) paste += c.bytes;
+  }
+  ASSERT_GT(paste.size(), 2 * console::BufferedBytes::CAPACITY);
+  const std::vector<int> expected = decodeAll(paste, paste.size());
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                                std::size_t{1000}, console::BufferedBytes::CAPACITY + 1}) {
+    ScriptedBlocks blocks(paste, blockSize);
+    console::BufferedBytes bytes(blocks);
+    EXPECT_EQ(decodeFrom(bytes, paste.size()), expected) << "blocks of " << blockSize;
+  }
+}
+
+// Keys typed before a question was shown are forgotten, though read in the same block.
+TEST(KeyDecoderBlockTest, DiscardForgetsWhatTheBlockStillHolds) {
+  ScriptedBlocks blocks(std::string("ab") + PAUSE + "cd", 100);
+  console::BufferedBytes bytes(blocks);
+  EXPECT_EQ(bytes.next(-1), 'a');
+  bytes.discard();
+  EXPECT_EQ(decodeFrom(bytes, 16), (std::vector<int>{'c', 'd'}));
+}
 
 TEST(KeyDecoderEndTest, UnfinishedSequenceTypesNothingAndInputGoesOn) {
   EXPECT_EQ(decodeAll("\x1b[1;"), (std::vector<int>{EXT, 0}));

@@ -81,6 +81,25 @@ VtScreen screenOf(const std::string& output, int columns, int rows, std::size_t 
   return screen;
 }
 
+VtScreen screenOf(const std::string& output, int columns, int rows,
+                  const std::vector<Resize>& resizes) {
+  VtScreen screen(columns, rows);
+  std::size_t fed = 0;
+  for (const Resize& resize : resizes) {
+    screen.feed(output.substr(fed, resize.at - fed));
+    screen.resize(resize.columns, resize.rows);
+    fed = resize.at;
+  }
+  screen.feed(output.substr(fed));
+  return screen;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 int rowStartingWith(const VtScreen& screen, const std::string& prefix) {
   for (int y = 0; y < screen.rows(); ++y) {
     if (screen.row(y).compare(0, prefix.size(), prefix) == 0) return y;
@@ -124,7 +143,28 @@ Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
 Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize) {
   Glyphs glyphs;
   for (int y = 0; y < gridSize; ++y) {
-    for (int x = 0; x < gridSize; ++x) tell(screen.at(x, top + y), glyphs);
+    for (int x = 0; x < gridSize; ++x) {
+      // Two columns a cell: the glyph, then a blank in the same colours.
+      const VtScreen::Cell& glyph = screen.at(2 * x, top + y);
+      const VtScreen::Cell& blank = screen.at(2 * x + 1, top + y);
+      if (blank.character == " " && blank.foreground == glyph.foreground &&
+          blank.background == glyph.background) {
+        tell(glyph, glyphs);
+      } else {
+        ++glyphs.others;
+      }
+    }
   }
   return glyphs;
+}
+
+bool statusCounts(const VtScreen& screen, int y, int& humans, int& zombies) {
+  std::smatch counts;
+  const std::string row = screen.row(y);
+  if (!std::regex_search(row, counts, std::regex("^Humans (\\d+)  Zombies (\\d+)"))) {
+    return false;
+  }
+  humans = std::stoi(counts[1]);
+  zombies = std::stoi(counts[2]);
+  return true;
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "vt_screen.h"
@@ -52,6 +53,19 @@ std::size_t waitForRepaint(PtySession& session, std::size_t from,
 VtScreen screenOf(const std::string& output, int columns, int rows,
                   std::size_t length = std::string::npos);
 
+// A change of the window's size, `at` bytes into the output.
+struct Resize {
+  std::size_t at;
+  int columns;
+  int rows;
+};
+// The window a terminal of that size shows after all of output, resized on the way.
+VtScreen screenOf(const std::string& output, int columns, int rows,
+                  const std::vector<Resize>& resizes);
+
+// How many times `what` occurs in text.
+int occurrences(const std::string& text, const std::string& what);
+
 // The first row of the screen whose text starts with prefix, or -1.
 int rowStartingWith(const VtScreen& screen, const std::string& prefix);
 // The number after "Human Count: " or "Zombie Count: " on the screen's census, or -1.
@@ -67,5 +81,7 @@ struct Glyphs {
 };
 // The ruled board's cells, with its top rule on row `top`.
 Glyphs ruledBoardGlyphs(const VtScreen& screen, int top, int gridSize);
-// The compact board's cells, its first grid row on row `top`.
+// The compact board's cells (two columns each), its first grid row on row `top`.
 Glyphs compactBoardGlyphs(const VtScreen& screen, int top, int gridSize);
+// The counts of humans and zombies the status line on row y shows; false if it shows none.
+bool statusCounts(const VtScreen& screen, int y, int& humans, int& zombies);

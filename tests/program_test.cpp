@@ -58,10 +58,18 @@ TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
   screen.feed(session.output().substr(0, dayOne));
   EXPECT_EQ(screen.row(0), "");
   EXPECT_EQ(screen.row(1), DAY_ONE);
-  EXPECT_EQ(screen.row(2), rule("┌", "┬", "┐"));
-  EXPECT_EQ(screen.row(22), rule("├", "┼", "┤"));
-  EXPECT_EQ(screen.row(42), rule("└", "┴", "┘"));
-  for (int y = 43; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
+  // The board, and the chart one blank column to its right.
+  for (const auto& [y, line] : {std::pair<int, std::string>{2, rule("┌", "┬", "┐")},
+                                {22, rule("├", "┼", "┤")},
+                                {42, rule("└", "┴", "┘")}}) {
+    EXPECT_EQ(screen.row(y).substr(0, line.size()), line) << "row " << y;
+    EXPECT_EQ(screen.at(41, y).character, " ") << "row " << y;
+  }
+  // The status line, then nothing.
+  int statusHumans = -1;
+  int statusZombies = -1;
+  EXPECT_TRUE(statusCounts(screen, 43, statusHumans, statusZombies)) << screen.row(43);
+  for (int y = 44; y < 50; ++y) EXPECT_EQ(screen.row(y), "") << "row " << y;
   EXPECT_EQ(screen.scrolls(), 0);
   // The user's scroll-back is left alone.
   EXPECT_FALSE(screen.scrollBackErased());
@@ -75,6 +83,8 @@ TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
   EXPECT_GE(glyphs.humans, 95);
   EXPECT_LE(glyphs.humans, 100);
   EXPECT_EQ(glyphs.humans + glyphs.zombies + glyphs.blanks, 400);
+  EXPECT_EQ(statusHumans, glyphs.humans);
+  EXPECT_EQ(statusZombies, glyphs.zombies);
   EXPECT_FALSE(screen.cursorVisible());
 }
 
@@ -83,13 +93,14 @@ TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("n\r");
   ASSERT_TRUE(session.waitFor(std::string("n\r\n") + START, milliseconds(5000)));
+  // A rejected answer: the input-failure line, the question again on the next line.
   session.send("\r");
-  ASSERT_TRUE(session.waitFor(std::string("\r\n") + FAILURE + START, milliseconds(5000)));
+  ASSERT_TRUE(session.waitFor(std::string("\r\n") + FAILURE, milliseconds(5000)));
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000), session.output().rfind(FAILURE)));
+  std::size_t mark = session.output().size();
   session.send("yes\r");
-  ASSERT_TRUE(session.waitFor(std::string("yes\r\n") + FAILURE + START, milliseconds(5000)));
-  // Escape after a partial answer asks again on the same line.
-  session.send("ab\x1b");
-  ASSERT_TRUE(session.waitFor(std::string("ab") + START, milliseconds(5000)));
+  ASSERT_TRUE(session.waitFor(std::string("yes\r\n") + FAILURE, milliseconds(5000), mark));
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000), session.output().rfind(FAILURE)));
   session.send("y\bN\r");
   ASSERT_TRUE(session.waitFor(std::string("y\b \bN\r\n") + START, milliseconds(5000)));
   EXPECT_EQ(session.output().find(FRAME_BEGINS), std::string::npos);

@@ -14,7 +14,17 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+
+bool processIsStopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  std::getline(stat, field, ')');
+  char state = 0;
+  stat >> state;
+  return state == 'T';
+}
 
 PtySession::PtySession(const std::string& program, Options options) {
   start(
@@ -154,6 +164,10 @@ bool PtySession::terminalIsCooked() const {
 void PtySession::cookTerminal() {
   struct termios settings = terminalSettings();
   settings.c_lflag |= ICANON | ECHO | IEXTEN;
+  ::tcsetattr(master_, TCSANOW, &settings);
+}
+
+void PtySession::setTerminalSettings(const struct termios& settings) {
   ::tcsetattr(master_, TCSANOW, &settings);
 }
 

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// Whether the process is stopped (by a stop signal), as /proc tells.
+bool processIsStopped(pid_t pid);
+
 class PtySession {
  public:
   struct Options {
@@ -53,6 +56,8 @@ class PtySession {
   struct termios terminalSettings() const;
   // Line editing and echo on: the mode a shell expects to get the terminal back in.
   bool terminalIsCooked() const;
+  // Changes the terminal's settings, as stty does.
+  void setTerminalSettings(const struct termios& settings);
   // Puts the terminal in that mode, as a shell does when a job stops.
   void cookTerminal();
   // Reads output until the terminal is (or is no longer) cooked; returns whether it happened.

@@ -178,7 +178,7 @@ class BoardChoiceTest : public ::testing::TestWithParam<WindowCase> {};
 
 // The ruled board needs 55 x 48 (the restart question and an answer; row 0, the header, 41
 // board rows, the census, the question and the line after it); the compact one 40 x 23 (the
-// header; row 0, the header, 20 rows and the line after them).
+// header, 20 cells of two columns; row 0, the header, 20 rows and the status line under them).
 TEST_P(BoardChoiceTest, LargestFormThatFits) {
   if (GRID_SIZE != 20 || DAY_LIMIT != 1000) GTEST_SKIP() << "the table is for the default city";
   const WindowCase& c = GetParam();
@@ -199,3 +199,34 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// The forms follow the city's settings: a 30 x 30 ruled board needs 61 x 68 (row 0, the
+// header, 61 board rows, the census, the question, the line after it), its compact board 60 x
+// 33 (two columns a cell; row 0, the header, 30 rows, the status line); a 5 x 5 ruled board
+// fits a window of 55 x 18 (the question is the widest line); a day limit of a million widens
+// the header to 43, wider than a 15 x 15 compact board.
+TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
+  struct Case {
+    int size;
+    int days;
+    int columns;
+    int rows;
+    Board board;
+  };
+  const Case cases[] = {
+      {30, 1000, 61, 68, Board::Ruled},         {30, 1000, 60, 68, Board::Compact},
+      {30, 1000, 61, 67, Board::Compact},       {30, 1000, 60, 33, Board::Compact},
+      {30, 1000, 59, 33, Board::SizeNotice},    {30, 1000, 60, 32, Board::SizeNotice},
+      {5, 1000, 55, 18, Board::Ruled},          {5, 1000, 55, 17, Board::Compact},
+      {15, 1000000, 42, 18, Board::SizeNotice}, {15, 1000000, 43, 18, Board::Compact}};
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.size = c.size;
+    settings.days = c.days;
+    EXPECT_EQ(RunControl::boardFor({c.columns, c.rows}, settings), c.board)
+        << c.size << " cells, " << c.columns << " x " << c.rows;
+  }
+  Settings settings;
+  settings.size = 30;
+  EXPECT_EQ(RunControl::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 60 x 33. DAY 3");
+}

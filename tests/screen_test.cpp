@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include <csignal>
@@ -36,6 +37,12 @@ void expectFullSizeDay(const VtScreen& screen, const std::string& header) {
     EXPECT_EQ(screen.at(41, y).character, " ") << "row " << y << ": " << row;
   }
   EXPECT_EQ(ruledBoardGlyphs(screen, 2, 20).others, 0);
+}
+
+// Under a full-size day: the status line, and nothing below it.
+void expectStatusLineThenNothing(const VtScreen& screen) {
+  EXPECT_EQ(screen.row(43).substr(0, 7), "Humans ");
+  for (int y = 44; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
 }
 
 // A second run over a screen whose lines were all longer: every line written anew shows
@@ -89,8 +96,10 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   const Glyphs compact = compactBoardGlyphs(screen, 2, 20);
   EXPECT_EQ(compact.others, 0);
   EXPECT_EQ(compact.humans + compact.zombies + compact.blanks, 400);
-  for (int y = 2; y < 22; ++y) EXPECT_EQ(screen.at(20, y).character, " ") << "row " << y;
-  for (int y = 22; y < 30; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  // No room for the chart beside it; the status line under it, then nothing.
+  for (int y = 2; y < 22; ++y) EXPECT_LE(screen.row(y).size(), 40u) << "row " << y;
+  EXPECT_EQ(screen.row(22).substr(0, 7), "Humans ");
+  for (int y = 23; y < 30; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
 
   session.resize(100, 50);
   screen.resize(100, 50);
@@ -100,7 +109,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
   EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
   EXPECT_EQ(screen.row(1).substr(0, 20), HEADER_PREFIX);
-  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  expectStatusLineThenNothing(screen);
   EXPECT_EQ(screen.scrolls(), 0);
   endWithCtrlC(session);
 }
@@ -153,7 +162,7 @@ TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
     const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
     EXPECT_TRUE(screen.isBlankRow(0));
     expectFullSizeDay(screen, screen.row(1));
-    for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+    expectStatusLineThenNothing(screen);
     EXPECT_FALSE(screen.cursorVisible());
   } else {
     ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000), stopped));
@@ -196,7 +205,7 @@ TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   const VtScreen screen = screenOf(session.output(), 100, 50, repainted);
   EXPECT_TRUE(screen.isBlankRow(0));
   expectFullSizeDay(screen, screen.row(1));
-  for (int y = 43; y < 50; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+  expectStatusLineThenNothing(screen);
   endWithCtrlC(session);
 }
 
@@ -226,24 +235,52 @@ TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
   const VtScreen nextRun = screenOf(session.output(), 80, 24, dayOne);
   EXPECT_TRUE(nextRun.isBlankRow(0));
   EXPECT_EQ(nextRun.row(1), "*************** DAY 1 ***************");
-  for (int y = 22; y < 24; ++y) EXPECT_TRUE(nextRun.isBlankRow(y)) << "row " << y;
+  EXPECT_EQ(nextRun.row(22).substr(0, 7), "Humans ");
+  EXPECT_TRUE(nextRun.isBlankRow(23));
   endWithCtrlC(session);
 }
 
-// Too small even for the compact board: one line says so, and the days go on.
-TEST(ScreenTest, TinyWindowGetsALineOnTheSizeNeeded) {
-  PtySession session(FAST_PROGRAM_PATH, {45, 15, false});
+struct TinyWindowCase {
+  const char* name;
+  int columns;
+  int rows;
+  int noticeRow;
+  const char* notice;
+};
+
+// Names the case in test listings.
+void PrintTo(const TinyWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class TinyWindowTest : public ::testing::TestWithParam<TinyWindowCase> {};
+
+// Too small even for the compact board: one line says so, and the days go on. A window of one
+// row shows it on the row it has.
+TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
+  const TinyWindowCase& c = GetParam();
+  PtySession session(FAST_PROGRAM_PATH, {c.columns, c.rows, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
   ASSERT_NE(mark, std::string::npos);
-  const VtScreen screen = screenOf(session.output(), 45, 15, mark);
-  EXPECT_TRUE(screen.isBlankRow(0));
-  EXPECT_EQ(screen.row(1), "Window 45 x 15, needs 40 x 23. DAY 3");
-  for (int y = 2; y < 15; ++y) EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
-  EXPECT_EQ(screen.scrolls(), 0);
+  const VtScreen screen = screenOf(session.output(), c.columns, c.rows, mark);
+  EXPECT_EQ(screen.row(c.noticeRow), c.notice);
+  for (int y = 0; y < c.rows; ++y) {
+    if (y != c.noticeRow) {
+      EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
+    }
+  }
+  // The days scroll nothing (the Enter that answered the question may have).
+  const std::size_t cleared = session.output().find(CLEARING);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_EQ(screen.scrolls(), screenOf(session.output(), c.columns, c.rows, cleared).scrolls());
   endWithCtrlC(session);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TinyWindowTest,
+    ::testing::Values(TinyWindowCase{"FifteenRows", 45, 15, 1, "Window 45 x 15, needs 40 x 23. DAY 3"},
+                      TinyWindowCase{"OneRow", 80, 1, 0, "Window 80 x 1, needs 40 x 23. DAY 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // "n" and Enter typed during a run are not an answer to the question that follows it.
 TEST(ScreenTest, KeysTypedDuringARunDoNotAnswerTheNextQuestion) {

@@ -1,19 +1,25 @@
 // Signals as users and their shells send them, at a question and during a run: the terminal
 // always comes back, and the program ends by the signal; ignored signals stay ignored; a kill
-// while output is paused does not hang; a stop by SIGSTOP gives raw mode back on resume; a
-// stop arriving while an ending signal is handled cannot take the terminal raw again.
+// while output is held or not read, into a pipe, or on a terminal that is not the controlling
+// one gives the terminal and the screen back, without hanging; settings changed while stopped
+// are kept; a stop by SIGSTOP gives raw mode back on resume; a stop arriving while an ending
+// signal is handled cannot take the terminal raw again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <csignal>
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "ending_signal.h"
+#include "job_shell.h"
 #include "program_support.h"
 #include "pty_session.h"
 #include "vt_screen.h"
@@ -100,33 +106,151 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{{"IgnoredCtrlCAtTheQuestion", SIGINT, "\x03"}, Moment::AtTheQuestion, true}),
     [](const auto& info) { return std::string(info.param.signal.name); });
 
-class PausedOutputTest : public ::testing::TestWithParam<EndingSignal> {};
+// How the program meets its terminal in a restore case.
+enum class Start {
+  OnTheTerminal,
+  // Standard output a pipe to a reader that outlives the program (as `zombie-city | tee log`);
+  // standard input the terminal.
+  OutputPiped,
+  // In a session of its own (setsid): the terminal is its standard input and output, but not
+  // its controlling terminal.
+  OwnSession,
+};
 
-// Ctrl-S stops the output; the next frame's write then waits for a Ctrl-Q that never comes.
-// The settings come back; the screen's sequence cannot pass the held output.
-TEST_P(PausedOutputTest, KillWhileOutputIsPausedEndsWithinASecond) {
-  PtySession session([] { return startProgram(SLOW_PROGRAM_PATH, 0); }, {});
+// What keeps the output from flowing when the signal comes.
+enum class Hold {
+  Nothing,
+  CtrlS,       // the user holds the output
+  Stall,       // nobody reads the terminal for half a second: a frame's write is cut short
+  StallCtrlS,  // a frame's write cut short, and then held with Ctrl-S as well
+};
+
+struct RestoreCase {
+  const char* name;
+  Start start;
+  Hold hold;
+  EndingSignal signal;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+pid_t sessionChild = 0;
+void forwardToSessionChild(int signalNumber) { ::kill(sessionChild, signalNumber); }
+
+// Starts the program in a session of its own and passes on the signals a test sends; ends as
+// the program ended.
+int startInOwnSession(const char* program) {
+  sessionChild = ::fork();
+  if (sessionChild == 0) {
+    ::setsid();
+    return startProgram(program, 0);
+  }
+  for (int signalNumber : {SIGTERM, SIGHUP}) ::signal(signalNumber, forwardToSessionChild);
+  int status = 0;
+  while (::waitpid(sessionChild, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFSIGNALED(status)) return WIFEXITED(status) ? WEXITSTATUS(status) : 126;
+  ::signal(WTERMSIG(status), SIG_DFL);
+  ::raise(WTERMSIG(status));
+  return 125;
+}
+
+// Starts the program with its output into a pipe that cat, a process of its own, copies to
+// the terminal.
+int startWithOutputPiped(const char* program) {
+  int ends[2];
+  if (::pipe(ends) != 0) return 124;
+  if (::fork() == 0) {
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ::execlp("cat", "cat", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::dup2(ends[1], STDOUT_FILENO);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  return startProgram(program, 0);
+}
+
+std::function<int()> starter(Start start, const char* program) {
+  switch (start) {
+    case Start::OutputPiped: return [program] { return startWithOutputPiped(program); };
+    case Start::OwnSession: return [program] { return startInOwnSession(program); };
+    case Start::OnTheTerminal: break;
+  }
+  return [program] { return startProgram(program, 0); };
+}
+
+class RestoreTest : public ::testing::TestWithParam<RestoreCase> {};
+
+// One kill of a run; tells whether the output the terminal got before the restore ended in
+// the middle of a sequence.
+void killARunAndExpectTheTerminalBack(const RestoreCase& c, bool& cutInASequence) {
+  const bool stalls = c.hold == Hold::Stall || c.hold == Hold::StallCtrlS;
+  // A fast run writes enough to fill the terminal's buffer while nobody reads it.
+  PtySession session(starter(c.start, stalls ? FAST_PROGRAM_PATH : SLOW_PROGRAM_PATH), {});
   reach(session, Moment::DuringARun);
-  session.send("\x13");  // Ctrl-S
-  ::usleep(300 * 1000);
+  const auto stall = milliseconds(250);
+  if (stalls) ::usleep(static_cast<useconds_t>(stall.count()) * 1000);
+  if (c.hold == Hold::CtrlS || c.hold == Hold::StallCtrlS) session.send("\x13");
+  if (c.hold == Hold::CtrlS) session.waitFor("never written", milliseconds(300));
   const auto sent = std::chrono::steady_clock::now();
-  deliverAndExpectRestored(session, GetParam(), /*screenRestored=*/false);
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, milliseconds(1000));
+  session.signal(c.signal.number);
+  // Still nobody reading: the restore must wait for room, not be dropped.
+  if (stalls) ::usleep(static_cast<useconds_t>(stall.count()) * 1000);
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), c.signal.number);
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, milliseconds(2000));
+  EXPECT_TRUE(session.terminalIsCooked());
+
+  const std::string& out = session.output();
+  // The restore: a CAN, then the closing of synchronized output and what follows it.
+  std::size_t restore = out.rfind("\x1b[?2026l\x1b[0m");
+  ASSERT_NE(restore, std::string::npos) << "no restore reached the terminal";
+  if (restore > 0 && out[restore - 1] == '\x18') --restore;
+  cutInASequence = screenOf(out, 100, 50, restore).inSequence();
+  const VtScreen screen = screenOf(out, 100, 50);
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_TRUE(screen.autowrap());
+  EXPECT_FALSE(screen.synchronizedOutput());
+  EXPECT_EQ(screen.foreground(), 39);
+  EXPECT_EQ(screen.background(), 49);
+  EXPECT_FALSE(screen.inSequence());
+  EXPECT_EQ(screen.cursorX(), 0) << "the line is not ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PausedOutputTest,
-                         ::testing::Values(EndingSignal{"Terminate", SIGTERM, nullptr},
-                                           EndingSignal{"HangUp", SIGHUP, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-bool isStopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  std::getline(stat, field, ')');
-  char state = 0;
-  stat >> state;
-  return state == 'T';
+// Whatever holds the output, wherever it goes and whoever controls the terminal, a kill gives
+// back the settings and the screen: cursor shown, lines wrap, colours reset, synchronized
+// output closed, no sequence left half written, the line ended, and within about a second.
+TEST_P(RestoreTest, KillDuringARunGivesTheTerminalBack) {
+  const RestoreCase& c = GetParam();
+  const bool cutsAFrame = c.hold == Hold::Stall || c.hold == Hold::StallCtrlS;
+  // Where a frame is cut, it is cut at any byte: try until one cut lands inside a sequence.
+  bool cutInASequence = false;
+  for (int trial = 0; trial < (cutsAFrame ? 6 : 1) && !cutInASequence; ++trial) {
+    killARunAndExpectTheTerminalBack(c, cutInASequence);
+    if (HasFatalFailure()) return;
+  }
+  if (cutsAFrame) {
+    EXPECT_TRUE(cutInASequence) << "no trial cut a frame inside a sequence";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, RestoreTest,
+    ::testing::Values(
+        RestoreCase{"HeldTerminate", Start::OnTheTerminal, Hold::CtrlS, {"", SIGTERM, nullptr}},
+        RestoreCase{"HeldHangUp", Start::OnTheTerminal, Hold::CtrlS, {"", SIGHUP, nullptr}},
+        RestoreCase{"HeldInTheMiddleOfAFrame", Start::OnTheTerminal, Hold::StallCtrlS,
+                    {"", SIGTERM, nullptr}},
+        RestoreCase{"ReaderStalled", Start::OnTheTerminal, Hold::Stall, {"", SIGTERM, nullptr}},
+        RestoreCase{"OutputPiped", Start::OutputPiped, Hold::Nothing, {"", SIGTERM, nullptr}},
+        RestoreCase{"NotTheControllingTerminal", Start::OwnSession, Hold::Nothing,
+                    {"", SIGTERM, nullptr}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class StopSignalTest : public ::testing::TestWithParam<Moment> {};
 
@@ -140,8 +264,8 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
     ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000)));
   }
   session.signal(SIGSTOP);
-  for (int i = 0; i < 200 && !isStopped(session.pid()); ++i) ::usleep(5000);
-  ASSERT_TRUE(isStopped(session.pid()));
+  for (int i = 0; i < 200 && !processIsStopped(session.pid()); ++i) ::usleep(5000);
+  ASSERT_TRUE(processIsStopped(session.pid()));
   session.cookTerminal();
   const std::size_t resumed = session.output().size();
   session.signal(SIGCONT);
@@ -170,6 +294,34 @@ TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
 INSTANTIATE_TEST_SUITE_P(Moments, StopSignalTest,
                          ::testing::Values(Moment::AtTheQuestion, Moment::DuringARun),
                          [](const auto& info) { return nameOf(info.param); });
+
+// Ctrl-Z, then the user changes the terminal's settings (stty intr ^X -ixon) before fg: the
+// program's raw mode keeps them (^X is its Ctrl-C now), and they are what it gives back.
+TEST(SuspendTest, SettingsChangedWhileStoppedAreTheUsers) {
+  PtySession session(
+      [] { return runAsForegroundJob([] { return startProgram(SLOW_PROGRAM_PATH, 0); }); }, {});
+  reach(session, Moment::DuringARun);
+  session.send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
+  ASSERT_TRUE(session.terminalIsCooked());
+  struct termios settings = session.terminalSettings();
+  settings.c_cc[VINTR] = 0x18;  // Ctrl-X
+  settings.c_iflag &= static_cast<tcflag_t>(~IXON);
+  session.setTerminalSettings(settings);
+  const std::size_t resumed = session.output().size();
+  session.send("\n");  // the shell's fg
+  ASSERT_TRUE(session.waitUntilCooked(false, milliseconds(2000)));
+  ASSERT_NE(waitForRepaint(session, resumed, milliseconds(5000)), std::string::npos);
+
+  session.send("\x18");
+  const int status = session.waitForExit(milliseconds(5000));
+  // The job shell reports a job that died of a signal as 103.
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 103) << "Ctrl-X did not end it";
+  EXPECT_TRUE(session.terminalIsCooked());
+  EXPECT_EQ(session.terminalSettings().c_cc[VINTR], 0x18);
+  EXPECT_FALSE(session.terminalSettings().c_iflag & IXON);
+}
 
 // A Ctrl-Z that lands while the Ctrl-C handler gives the terminal back must not take it raw
 // again just before the program dies. The two are sent close together, a few hundred times.

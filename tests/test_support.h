@@ -1,5 +1,6 @@
 // Helpers shared by the world and input tests: a replaceable random source with a fixed draw,
-// a capture of everything written to std::cout, and the candidate lists as cells.
+// a capture of everything written to std::cout (the text and the fake console's marks of the
+// calls), and the candidate lists as cells.
 #pragma once
 
 #include <iostream>
@@ -10,19 +11,11 @@
 
 #include "world/organism.h"
 #include "world/random.h"
-#ifndef _WIN32
-#include "platform/vt_sequences.h"
-#endif
+#include "fake/fake_console.h"
 
-// What the console layer puts into the text stream to select an attribute: an escape sequence
-// on a terminal, nothing on the Windows console, which takes attributes through its API.
+// What the fake console records in the text stream when an attribute is set.
 inline std::string attributeMark(std::uint16_t attribute) {
-#ifdef _WIN32
-  (void)attribute;
-  return std::string();
-#else
-  return console::sgrForAttribute(attribute);
-#endif
+  return fake_console::attributeMark(attribute);
 }
 
 // Cells as (x, y) pairs.

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+namespace {
+
+constexpr unsigned char CANCEL = 0x18;  // CAN
+
+}  // namespace
+
 VtScreen::VtScreen(int columns, int rows, bool lineFeedReturns)
     : columns_(columns),
       rows_(rows),
@@ -49,6 +55,11 @@ std::string VtScreen::text() const {
 void VtScreen::feed(const std::string& bytes) {
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
+    if (byte == CANCEL) {
+      state_ = State::Text;
+      utf8Left_ = 0;
+      continue;
+    }
     switch (state_) {
       case State::Escape:
         if (byte == '[') {
@@ -143,6 +154,9 @@ void VtScreen::control(char final, const std::string& parameters) {
   if (isPrivate) {
     if ((final == 'h' || final == 'l') && number(0, 0) == 25) cursorVisible_ = final == 'h';
     if ((final == 'h' || final == 'l') && number(0, 0) == 7) autowrap_ = final == 'h';
+    if ((final == 'h' || final == 'l') && number(0, 0) == 2026) {
+      synchronizedOutput_ = final == 'h';
+    }
     return;
   }
   const int lastX = columns_ - 1;

@@ -1,7 +1,8 @@
 // A small model of a VT terminal's window, for tests that must see what a user sees: it takes
 // the bytes a program wrote and keeps what the window shows, cell by cell (character and
 // colours), where the cursor is, and how often the window scrolled. It knows the sequences the
-// program uses (cursor moves, erasing, colours, cursor visibility) and ignores the others.
+// program uses (cursor moves, erasing, colours, cursor visibility, autowrap, synchronized
+// output) and ignores the others; CAN aborts a sequence in progress, as on a VT terminal.
 #pragma once
 
 #include <string>
@@ -43,6 +44,13 @@ class VtScreen {
   int cursorX() const { return x_; }
   int cursorY() const { return y_; }
   bool cursorVisible() const { return cursorVisible_; }
+  bool autowrap() const { return autowrap_; }
+  bool synchronizedOutput() const { return synchronizedOutput_; }
+  // The colours text written now would take.
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  // The bytes fed so far end in the middle of an escape sequence or of a UTF-8 character.
+  bool inSequence() const { return state_ != State::Text || utf8Left_ > 0; }
   bool scrollBackErased() const { return scrollBackErased_; }
 
  private:
@@ -63,6 +71,7 @@ class VtScreen {
   int background_ = 49;
   bool cursorVisible_ = true;
   bool autowrap_ = true;  // a character in the last column moves the next one to a new row
+  bool synchronizedOutput_ = false;
   bool scrollBackErased_ = false;
   int scrolls_ = 0;
 

@@ -1,4 +1,5 @@
-// Windows text attributes as ANSI colours, and the board's line bytes as UTF-8.
+// Windows text attributes as ANSI colours, the board's line bytes as UTF-8, and the restore
+// that gives the terminal back undoing every mode the program turns on.
 #include "platform/vt_sequences.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +65,29 @@ TEST(BoxTest, OtherBytesAreLeftAlone) {
     EXPECT_EQ(console::utf8ForBoxByte(byte), nullptr) << int(byte);
   }
 }
+
+// A mode the program turns on, and the sequence that turns it off again.
+struct ModeCase {
+  const char* name;
+  const char* undoneBy;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class RestoreTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(RestoreTest, UndoesEachModeTheProgramTurnsOn) {
+  const std::string restore = console::vt::RESTORE_TERMINAL.data();
+  EXPECT_NE(restore.find(GetParam().undoneBy), std::string::npos) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RestoreTest,
+    ::testing::Values(
+        ModeCase{"Synchronized", console::vt::END_SYNCHRONIZED},
+        ModeCase{"HiddenCursor", console::vt::SHOW_CURSOR}, ModeCase{"NoWrap", console::vt::WRAP_ON},
+        ModeCase{"Colours", console::vt::RESET_COLOURS}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(VtWriterTest, FrameForASizeTheWindowJustLeftDoesNotScrollIt) {
   Window window(60, 30);
   window.screen.resize(30, 12);
   window.writer.clearWindow();
-  window.writer.setCursorVisible(false);  // as while the board animates
+  window.writer.setAnimating(true);
   window.writer.beginFrame();
   window.writer.moveCursor(0, 1);
   for (int row = 0; row < 25; ++row) window.write(std::string(50, 'a' + row % 26) + "\n");

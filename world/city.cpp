@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/box_drawing.h"
 #include "platform/console.h"
 #include "world/human.h"
 #include "world/organism.h"
@@ -13,11 +14,8 @@
 
 namespace {
 
-// Code page 437 line-drawing bytes of the board.
-constexpr char TOP_LEFT = '\xDA', TOP_RIGHT = '\xBF', TOP_TEE = '\xC2';
-constexpr char BOTTOM_RIGHT = '\xD9', BOTTOM_LEFT = '\xC0', BOTTOM_TEE = '\xC1';
-constexpr char LEFT_TEE = '\xC3', RIGHT_TEE = '\xB4', CROSS = '\xC5';
-constexpr char VERTICAL = '\xB3', HORIZONTAL = '\xC4';
+// The board's code page 437 line-drawing bytes.
+namespace box = console::box;
 
 constexpr std::uint16_t EMPTY_CELL_ATTRIBUTE = 0x0C;
 
@@ -45,17 +43,17 @@ int boardSize(int gridSize) { return 2 * gridSize + 1; }
 char ruling(int row, int column, int last) {
   const bool rowEven = row % 2 == 0;
   const bool columnEven = column % 2 == 0;
-  if (row == 0 && column == 0) return TOP_LEFT;
-  if (row == 0 && column == last) return TOP_RIGHT;
-  if (row == 0 && columnEven) return TOP_TEE;
-  if (row == last && column == last) return BOTTOM_RIGHT;
-  if (row == last && column == 0) return BOTTOM_LEFT;
-  if (rowEven && column == 0) return LEFT_TEE;
-  if (rowEven && column == last) return RIGHT_TEE;
-  if (row == last && columnEven) return BOTTOM_TEE;
-  if (rowEven && columnEven) return CROSS;
-  if (!rowEven && columnEven) return VERTICAL;
-  return HORIZONTAL;  // row even, column odd
+  if (row == 0 && column == 0) return box::TOP_LEFT;
+  if (row == 0 && column == last) return box::TOP_RIGHT;
+  if (row == 0 && columnEven) return box::TOP_TEE;
+  if (row == last && column == last) return box::BOTTOM_RIGHT;
+  if (row == last && column == 0) return box::BOTTOM_LEFT;
+  if (rowEven && column == 0) return box::LEFT_TEE;
+  if (rowEven && column == last) return box::RIGHT_TEE;
+  if (row == last && columnEven) return box::BOTTOM_TEE;
+  if (rowEven && columnEven) return box::CROSS;
+  if (!rowEven && columnEven) return box::VERTICAL;
+  return box::HORIZONTAL;  // row even, column odd
 }
 
 // A cell of the board: its organism's glyph, or a blank.
@@ -67,6 +65,13 @@ void drawCell(Organism* organism, console::Handle handle) {
   console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
   std::cout.rdbuf()->sputc(' ');
   console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+}
+
+// The colours a cell is shown in.
+std::uint16_t attributeOf(Organism* organism) {
+  if (isHuman(organism)) return Human::ATTRIBUTE;
+  if (isZombie(organism)) return Zombie::ATTRIBUTE;
+  return EMPTY_CELL_ATTRIBUTE;
 }
 
 // Visits every cell in row order (y from 0, and within a row x from 0), giving the cell
@@ -173,8 +178,15 @@ void City::display(BoardForm form) {
   // them, and none needs formatting.
   std::streambuf& out = *std::cout.rdbuf();
   if (form == BoardForm::Compact) {
+    // Two columns a cell, so that the city looks square: the glyph, then a blank in its
+    // colours.
     for (const auto& row : grid) {
-      for (Organism* cell : row) drawCell(cell, handle);
+      for (Organism* cell : row) {
+        drawCell(cell, handle);
+        console::setTextAttribute(handle, attributeOf(cell));
+        out.sputc(' ');
+        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+      }
       out.sputc('\n');
     }
     return;
@@ -193,8 +205,9 @@ void City::display(BoardForm form) {
 }
 
 int City::displayColumns(BoardForm form, const Settings& settings) {
-  return std::max(titleColumns(DAY_TITLE, settings),
-                  form == BoardForm::Ruled ? boardSize(settings.size) : settings.size);
+  return std::max(titleColumns(DAY_TITLE, settings), form == BoardForm::Ruled
+                                                         ? boardSize(settings.size)
+                                                         : COMPACT_CELL_COLUMNS * settings.size);
 }
 
 int City::displayRows(BoardForm form, const Settings& settings) {

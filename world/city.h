@@ -16,8 +16,9 @@
 
 class Organism;
 
-// How the board is drawn: ruled boxes around every cell, or one character per cell, one text
-// row per grid row, for a window too small for the ruling.
+// How the board is drawn: ruled boxes around every cell, or two characters per cell (the
+// glyph and a blank in its colours), one text row per grid row, for a window too small for
+// the ruling.
 enum class BoardForm { Ruled, Compact };
 
 class City {
@@ -47,6 +48,7 @@ class City {
   static int displayRows(BoardForm form, const Settings& settings = Settings());
   static int censusColumns(const Settings& settings = Settings());
   static constexpr int CENSUS_ROWS = 3;
+  static constexpr int COMPACT_CELL_COLUMNS = 2;
 
   // Creates a Kind at (x, y), owned by this City, and places it there.
   template <class Kind>

@@ -24,7 +24,7 @@ void Human::lookAround(std::string) {
   }
 }
 
-void Human::output() { drawGlyph('H', 0x1F); }
+void Human::output() { drawGlyph('H', ATTRIBUTE); }
 
 void Human::walk() {
   // Acting counts even when there is nowhere to go.

@@ -9,6 +9,9 @@
 
 class Human : public Organism {
  public:
+  // The colours of its glyph (bright white on blue), wherever it is shown.
+  static constexpr std::uint16_t ATTRIBUTE = 0x1F;
+
   Human(City* city, int x, int y);
 
   void move() override;

@@ -10,8 +10,8 @@ struct Settings {
   int size = GRID_SIZE;  // cells per side
   int humans = START_HUMANS;
   int zombies = START_ZOMBIES;
-  int humanBreed = HUMAN_BREED_INTERVAL;   // a human breeds once its breedCounter exceeds this
+  int humanBreed = HUMAN_BREED_INTERVAL;    // a human breeds once its breedCounter exceeds this
   int zombieBreed = ZOMBIE_BREED_INTERVAL;  // a zombie converts once its breedCounter exceeds this
-  int starve = ZOMBIE_STARVE_LIMIT;        // a zombie starves once its starveCounter exceeds this
-  int days = DAY_LIMIT;                    // a run ends when the day counter reaches this
+  int starve = ZOMBIE_STARVE_LIMIT;         // a zombie starves once its starveCounter exceeds this
+  int days = DAY_LIMIT;                     // a run ends when the day counter reaches this
 };

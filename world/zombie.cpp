@@ -31,7 +31,7 @@ void Zombie::lookAround(std::string target) {
   }
 }
 
-void Zombie::output() { drawGlyph('Z', 0x24); }
+void Zombie::output() { drawGlyph('Z', ATTRIBUTE); }
 
 void Zombie::eat() {
   lookAround("human");

@@ -9,6 +9,9 @@
 
 class Zombie : public Organism {
  public:
+  // The colours of its glyph (red on green), wherever it is shown.
+  static constexpr std::uint16_t ATTRIBUTE = 0x24;
+
   Zombie(City* city, int x, int y);
 
   void move() override;

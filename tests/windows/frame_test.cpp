@@ -1,4 +1,4 @@
-// A frame as the Windows console gets it: the Screen's rows turned into CHAR_INFO cells (box
+// A frame as the Windows console gets it: the Frame's rows turned into CHAR_INFO cells (box
 // bytes as box characters, blanks in the default attribute after a row's cells) and the spans
 // of rows that are written in one call each.
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_windows.h"
-#include "platform/screen.h"
+#include "platform/windows/frame_windows.h"
+#include "platform/frame.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{0xC4, L'\u2500'}, ByteCase{'H', L'H'}, ByteCase{' ', L' '},
                       ByteCase{'*', L'*'}, ByteCase{0xDB, L'?'}, ByteCase{0x80, L'?'}));
 
-void write(console::Screen& screen, const std::string& text) {
+void write(console::Frame& screen, const std::string& text) {
   screen.write(text.data(), text.size());
 }
 
@@ -57,7 +57,7 @@ std::vector<std::vector<WORD>> attributes(const std::vector<CHAR_INFO>& cells, i
 }
 
 TEST(ComposeCellsTest, WritesEachRowsCellsThenDefaultBlanksToTheWidth) {
-  console::Screen screen(6);
+  console::Frame screen(6);
   screen.moveTo(0, 1);
   write(screen, "\xDA\xC4");
   screen.setAttribute(0x1F);
@@ -74,7 +74,7 @@ TEST(ComposeCellsTest, WritesEachRowsCellsThenDefaultBlanksToTheWidth) {
 }
 
 TEST(ComposeCellsTest, LeavesNothingOfALongerFrameInTheSameBuffer) {
-  console::Screen screen(5);
+  console::Frame screen(5);
   screen.moveTo(0, 1);
   screen.setAttribute(0x1F);
   write(screen, "HHHHH\nHHHHH");
@@ -100,7 +100,7 @@ struct SpanCase {
 class RowSpansTest : public ::testing::TestWithParam<SpanCase> {};
 
 TEST_P(RowSpansTest, CoverTheRowsTheFrameWrote) {
-  console::Screen screen(10);
+  console::Frame screen(10);
   for (const int y : GetParam().writtenRows) {
     screen.moveTo(0, y);
     write(screen, "x");

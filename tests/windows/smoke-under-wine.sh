@@ -52,10 +52,12 @@ wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 120
 rows=$(screen)
 [ -z "$(sed -n 1p <<<"$rows")" ] || fail "row 0 is not blank"
 sed -n 2p <<<"$rows" | grep -Eq '^\*{15} DAY [0-9]+ \*{15}$' || fail "no header on row 1"
-sed -n 3p <<<"$rows" | grep -Eq '^┌(─┬){19}─┐$' || fail "no top of the board on row 2"
-[ "$(sed -n 4,42p <<<"$rows" | grep -Ec '^│(.│){20}$|^├(─┼){19}─┤$')" = 39 ] ||
+# The board, with the population chart one blank column to its right.
+sed -n 3p <<<"$rows" | grep -Eq '^┌(─┬){19}─┐ ' || fail "no top of the board on row 2"
+sed -n 3p <<<"$rows" | grep -q 'highest' || fail "no chart beside the board"
+[ "$(sed -n 4,42p <<<"$rows" | grep -Ec '^│(.│){20}( |$)|^├(─┼){19}─┤( |$)')" = 39 ] ||
   fail "rows 3 to 41 are not the board's"
-sed -n 43p <<<"$rows" | grep -Eq '^└(─┴){19}─┘$' || fail "no bottom of the board on row 42"
+sed -n 43p <<<"$rows" | grep -Eq '^└(─┴){19}─┘ ' || fail "no bottom of the board on row 42"
 sed -n 44p <<<"$rows" | grep -Eq '^\*{15} CENSUS for DAY 25 \*{15}$' || fail "no census on row 43"
 [ "$(tmux -L "$socket" display -p -t smoke '#{cursor_flag}')" = 1 ] ||
   fail "the cursor is hidden at the question"
@@ -64,4 +66,26 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
 [ -s "$work/status" ] || fail "the program did not exit"
 status=$(cat "$work/status")
 [ "$status" = 0 ] || fail "exit status $status"
-echo "smoke: start question, board on rows 1-42 in colour, census below it, restart question, exit 0"
+
+# The keys of a run, on the real pace: Space pauses (the status line says so), q ends the run
+# with its census and the question.
+rm -f "$work/status"
+tmux -L "$socket" kill-session -t smoke
+tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
+  "wine '$build_dir/tests/zombie-city-full-run.exe'; echo \$? > '$work/status'; sleep 30"
+wait_for 'Ready to start the simulation\? \(Y or N\):' 60
+tmux -L "$socket" send-keys -t smoke y Enter
+wait_for '^Humans [0-9]+  Zombies [0-9]+  90 ms a day' 60
+tmux -L "$socket" send-keys -t smoke Space
+wait_for '^Humans [0-9]+  Zombies [0-9]+  90 ms a day  paused' 10 || fail "Space did not pause"
+day=$(screen | sed -n 2p)
+sleep 1
+[ "$(screen | sed -n 2p)" = "$day" ] || fail "a day passed while paused"
+tmux -L "$socket" send-keys -t smoke q
+wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 10 || fail "q did not end the run"
+screen | sed -n 44p | grep -Eq '^\*{15} CENSUS for DAY [0-9]+ \*{15}$' || fail "no census after q"
+tmux -L "$socket" send-keys -t smoke n Enter
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the program did not exit with 0 after q"
+echo "smoke: start question, board on rows 1-42 in colour, census below it, restart question, exit 0;"
+echo "       Space paused a run, q ended it with its census"

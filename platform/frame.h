@@ -26,10 +26,10 @@ struct Cell {
 // What a row holds past its written cells, and what a cleared window shows.
 inline constexpr Cell BLANK{};
 
-class Screen {
+class Frame {
  public:
   // columns: the window's width; text past it is dropped, as a frame must never wrap (0: none).
-  explicit Screen(int columns = 0) { start(columns); }
+  explicit Frame(int columns = 0) { start(columns); }
 
   // A new, empty picture: no row written, the cursor at the top left, the default attribute.
   void start(int columns);

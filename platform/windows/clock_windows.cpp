@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/clock_windows.h"
+#include "platform/windows/clock_windows.h"
 #include "platform/console.h"
 
 namespace console {

@@ -1,8 +1,8 @@
-#include "platform/screen.h"
+#include "platform/frame.h"
 
 namespace console {
 
-void Screen::start(int columns) {
+void Frame::start(int columns) {
   columns_ = columns;
   for (int y = 0; y < rowCount_; ++y) {
     rows_[y].written = false;
@@ -16,12 +16,12 @@ void Screen::start(int columns) {
   attribute_ = DEFAULT_ATTRIBUTE;
 }
 
-void Screen::moveTo(int x, int y) {
+void Frame::moveTo(int x, int y) {
   cursorX_ = x < 0 ? 0 : x;
   cursorY_ = y < 0 ? 0 : y;
 }
 
-Screen::Row& Screen::rowAt(int y) {
+Frame::Row& Frame::rowAt(int y) {
   if (y == cursorRowY_) return *cursorRow_;
   if (static_cast<std::size_t>(y) >= rows_.size()) rows_.resize(static_cast<std::size_t>(y) + 1);
   for (; rowCount_ <= y; ++rowCount_) {
@@ -33,7 +33,7 @@ Screen::Row& Screen::rowAt(int y) {
   return *cursorRow_;
 }
 
-void Screen::writeText(const char* text, std::size_t length) {
+void Frame::writeText(const char* text, std::size_t length) {
   Row* row = &cursorRow();
   row->written = true;
   for (std::size_t i = 0; i < length; ++i) {
@@ -60,7 +60,7 @@ void Screen::writeText(const char* text, std::size_t length) {
   }
 }
 
-Cell Screen::at(int x, int y) const {
+Cell Frame::at(int x, int y) const {
   if (y < 0 || y >= rowCount_ || x < 0) return BLANK;
   const std::vector<Cell>& cells = rows_[y].cells;
   return static_cast<std::size_t>(x) < cells.size() ? cells[x] : BLANK;

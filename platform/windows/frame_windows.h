@@ -1,6 +1,6 @@
-// A drawn day as the Windows console takes it: the rows of a console::Screen turned into the
+// A drawn day as the Windows console takes it: the rows of a console::Frame turned into the
 // CHAR_INFO cells of one WriteConsoleOutputW call. Plain computation, no console call: the
-// caller owns the Screen and the cell buffer and makes the call; it must pass a width > 0.
+// caller owns the Frame and the cell buffer and makes the call; it must pass a width > 0.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/frame.h"
 
 namespace console {
 
@@ -33,10 +33,10 @@ struct RowSpan {
 
 // The spans a frame is written in, within a window of windowRows rows: one per run of rows the
 // frame wrote (a drawn day writes one run), or, to repaint the window in full, all its rows.
-std::vector<RowSpan> rowSpans(const Screen& screen, int windowRows, bool wholeWindow);
+std::vector<RowSpan> rowSpans(const Frame& frame, int windowRows, bool wholeWindow);
 
 // The cells of a span, row after row, width cells a row: the cells the frame wrote, then
 // blanks in DEFAULT_ATTRIBUTE to the row's end; a row the frame did not write is all blank.
-void composeCells(const Screen& screen, RowSpan span, int width, std::vector<CHAR_INFO>& cells);
+void composeCells(const Frame& frame, RowSpan span, int width, std::vector<CHAR_INFO>& cells);
 
 }  // namespace console

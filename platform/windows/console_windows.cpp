@@ -1,9 +1,10 @@
 // The console layer on the native Windows console. Each console call is a round trip to the
-// console host, so a drawn day is composed in a console::Screen and handed over in one
+// console host, so a drawn day is composed in a console::Frame and handed over in one
 // WriteConsoleOutputW call, and the cursor move and attribute it leaves are put off until
 // something outside a frame depends on them. Text outside a frame (questions, census) goes out
 // with WriteConsoleW, the board's line bytes as box characters, so no code page is switched.
-// Keys come from _getch.
+// Keys come from _getch on a console; standard input that is not one (a pipe, a file) is read
+// as bytes and decoded as on a terminal.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <conio.h>
@@ -19,10 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock_windows.h"
+#include "platform/buffered_bytes.h"
+#include "platform/windows/clock_windows.h"
 #include "platform/console.h"
-#include "platform/frame_windows.h"
-#include "platform/screen.h"
+#include "platform/console_keys.h"
+#include "platform/windows/frame_windows.h"
+#include "platform/frame.h"
+#include "platform/key_decoder.h"
 
 namespace console {
 namespace {
@@ -42,7 +46,7 @@ Restore restore;
 
 constexpr std::uint32_t CURSOR_DUE = 0x80000000u;
 
-void putCursorOff(COORD position) {
+void deferCursorMove(COORD position) {
   restore.pendingCursor = CURSOR_DUE | (static_cast<std::uint32_t>(position.Y) << 16) |
                           static_cast<std::uint16_t>(position.X);
 }
@@ -79,9 +83,14 @@ void restoreConsole() {
   showCursorAs(output, restore.cursorVisible);
 }
 
-// Runs on a thread of its own when Ctrl-C or Ctrl-Break arrives or the window closes.
+// Runs on a thread of its own when Ctrl-C or Ctrl-Break arrives or the window closes. The line
+// is ended, so that the shell's prompt does not follow a half-typed answer.
 BOOL WINAPI onControlEvent(DWORD) {
   restoreConsole();
+  if (restore.active) {
+    DWORD written = 0;
+    WriteConsoleW(restore.output, L"\r\n", 2, &written, nullptr);
+  }
   return FALSE;  // let the default handler end the program
 }
 
@@ -122,7 +131,7 @@ struct Layer {
   bool inFrame = false;
   bool repaintWindow = false;
   bool frameCallFails = false;
-  Screen screen;
+  Frame frame;
   std::vector<CHAR_INFO> cells;
 };
 Layer layer;
@@ -191,7 +200,7 @@ void writeText(const std::string& text) {
 }
 
 // std::cout's buffer while standard output is a console. In a frame, text goes into the frame's
-// Screen as it comes, in order with the attribute changes and cursor moves; outside one it is
+// Frame as it comes, in order with the attribute changes and cursor moves; outside one it is
 // gathered until the next call of this layer (a key read, an attribute change, a cursor move),
 // so a question is one write. printf's echo, unbuffered, is written only right after a key is
 // read, when nothing is gathered here.
@@ -224,7 +233,7 @@ class ConsoleWriter : public std::streambuf {
  private:
   void put(const char* text, std::size_t count) {
     if (layer.inFrame) {
-      layer.screen.write(text, count);
+      layer.frame.write(text, count);
     } else {
       pending_.append(text, count);
     }
@@ -254,7 +263,7 @@ COORD atOrigin(int x, int y) {
 // start, an attribute change and a write per run of one attribute, blanks to the row's end.
 void drawCallByCall(const std::vector<RowSpan>& spans, int width) {
   for (const RowSpan& span : spans) {
-    composeCells(layer.screen, span, width, layer.cells);
+    composeCells(layer.frame, span, width, layer.cells);
     for (int row = 0; row < span.count; ++row) {
       const CHAR_INFO* cells = &layer.cells[static_cast<std::size_t>(row) * width];
       int end = width;
@@ -279,6 +288,53 @@ void drawCallByCall(const std::vector<RowSpan>& spans, int width) {
       }
     }
   }
+}
+
+// Standard input that is not a console, read as it comes: a pipe, a file, NUL.
+class RedirectedInput : public BlockSource {
+ public:
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    // A pipe can be waited on for a while; a file or a device has its bytes at once or ended.
+    if (timeoutMs >= 0 && GetFileType(input) == FILE_TYPE_PIPE) {
+      const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+      for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+          if (GetLastError() == ERROR_BROKEN_PIPE) return ByteSource::END;
+          break;  // a pipe that cannot be peeked: read it as it comes
+        }
+        if (available > 0) break;
+        if (GetTickCount64() >= deadline) return ByteSource::TIMED_OUT;
+        Sleep(1);
+      }
+    }
+    DWORD count = 0;
+    if (!ReadFile(input, buffer, static_cast<DWORD>(capacity), &count, nullptr) || count == 0) {
+      return ByteSource::END;
+    }
+    return static_cast<long>(count);
+  }
+};
+
+// Where keys come from: the console's, or the bytes of what standard input is instead.
+struct Keys {
+  Keys() : fromConsole([] { return _getch(); }), bytes(blocks), decoded(bytes) {
+    DWORD mode = 0;
+    isConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
+  }
+  int next() { return isConsole ? fromConsole.next() : decoded.next(); }
+
+  bool isConsole = false;
+  ConsoleKeys fromConsole;
+  RedirectedInput blocks;
+  BufferedBytes bytes;
+  KeyDecoder decoded;
+};
+
+Keys& keys() {
+  static Keys instance;
+  return instance;
 }
 
 }  // namespace
@@ -324,7 +380,7 @@ Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
   if (layer.inFrame) {
-    layer.screen.setAttribute(attribute);
+    layer.frame.setAttribute(attribute);
     return;
   }
   // Text written so far must take the attribute that was in force when it was written.
@@ -334,11 +390,11 @@ void setTextAttribute(Handle, std::uint16_t attribute) {
 
 void setCursorPosition(Handle, int x, int y) {
   if (layer.inFrame) {
-    layer.screen.moveTo(x, y);
+    layer.frame.moveTo(x, y);
     return;
   }
   flushOutput();
-  if (layer.isConsole) putCursorOff(atOrigin(x, y));
+  if (layer.isConsole) deferCursorMove(atOrigin(x, y));
 }
 
 void clearWindow() {
@@ -357,7 +413,7 @@ void clearWindow() {
       fillBlank(atOrigin(0, y), static_cast<DWORD>(columns), restore.attribute);
     }
   }
-  putCursorOff(layer.origin);
+  deferCursorMove(layer.origin);
 }
 
 void hideCursor() {
@@ -380,12 +436,12 @@ void beginFrame() {
   const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
   layer.repaintWindow = !layer.hasFramed || !sameSize(info, layer.framedSize);
   if (layer.repaintWindow) layer.origin = {info.srWindow.Left, info.srWindow.Top};
-  layer.screen.start(windowColumns(info));
+  layer.frame.start(windowColumns(info));
   COORD cursor;
   if (pendingCursor(restore.pendingCursor, cursor)) {
-    layer.screen.moveTo(cursor.X - layer.origin.X, cursor.Y - layer.origin.Y);
+    layer.frame.moveTo(cursor.X - layer.origin.X, cursor.Y - layer.origin.Y);
   }
-  layer.screen.setAttribute(layer.wantedAttribute);
+  layer.frame.setAttribute(layer.wantedAttribute);
   layer.inFrame = true;
 }
 
@@ -398,10 +454,10 @@ void presentFrame() {
   const CONSOLE_SCREEN_BUFFER_INFO& info = layer.size;
   const int width = windowColumns(info);
   const int rows = std::min(windowRows(info), info.dwSize.Y - layer.origin.Y);
-  const std::vector<RowSpan> spans = rowSpans(layer.screen, rows, layer.repaintWindow);
+  const std::vector<RowSpan> spans = rowSpans(layer.frame, rows, layer.repaintWindow);
   bool drawn = !layer.frameCallFails;
   for (std::size_t i = 0; drawn && i < spans.size(); ++i) {
-    composeCells(layer.screen, spans[i], width, layer.cells);
+    composeCells(layer.frame, spans[i], width, layer.cells);
     const COORD top = atOrigin(0, spans[i].first);
     SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
                          static_cast<SHORT>(top.Y + spans[i].count - 1)};
@@ -414,11 +470,11 @@ void presentFrame() {
   }
   if (!drawn) drawCallByCall(spans, width);
   // The cursor is due where the frame's text left it; it moves when something needs it.
-  COORD cursor = atOrigin(layer.screen.cursorX(), layer.screen.cursorY());
+  COORD cursor = atOrigin(layer.frame.cursorX(), layer.frame.cursorY());
   cursor.X = std::min<SHORT>(cursor.X, static_cast<SHORT>(info.dwSize.X - 1));
   cursor.Y = std::min<SHORT>(cursor.Y, static_cast<SHORT>(info.dwSize.Y - 1));
-  putCursorOff(cursor);
-  layer.wantedAttribute = layer.screen.attribute();
+  deferCursorMove(cursor);
+  layer.wantedAttribute = layer.frame.attribute();
   layer.framedSize = info;
   layer.hasFramed = true;
   layer.sizeIsFresh = false;
@@ -436,6 +492,35 @@ void discardTypeAhead() {
   if (GetConsoleMode(input, &mode)) FlushConsoleInputBuffer(input);
 }
 
+int waitForKeyUntil(std::uint64_t tick) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) {  // a pipe or a file: its bytes answer the questions
+    sleepUntil(tick);
+    return NO_KEY;
+  }
+  // The input handle is signalled while records wait; _kbhit does not see them under wine.
+  for (std::uint64_t now = tickCount(); now < tick; now = tickCount()) {
+    const std::uint64_t wait = tick - now;
+    if (WaitForSingleObject(input, wait > 60000u ? 60000u : static_cast<DWORD>(wait)) !=
+        WAIT_OBJECT_0) {
+      continue;
+    }
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
+    // Only the press of a key that types an ASCII character; arrows, releases, focus and mouse
+    // records are dropped.
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar != 0 &&
+        key.uChar.UnicodeChar < 0x80) {
+      return key.uChar.UnicodeChar;
+    }
+  }
+  sleepUntil(tick);
+  return NO_KEY;
+}
+
 int readKey() {
   flushOutput();
   if (layer.isConsole) {
@@ -443,9 +528,7 @@ int readKey() {
     eraseRestOfRow();
   }
   layer.sizeIsFresh = false;  // the window may change while the user thinks
-  const int key = _getch();
-  // _getch gives -1 (EOF) when standard input is not a console and has ended.
-  return key == EOF ? END_OF_INPUT : key;
+  return keys().next();
 }
 
 }  // namespace console

@@ -1,6 +1,7 @@
-#include "platform/frame_windows.h"
+#include "platform/windows/frame_windows.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/box_drawing.h"
 
@@ -12,15 +13,15 @@ wchar_t wideCharForByte(unsigned char byte) {
   return box != 0 ? static_cast<wchar_t>(box) : L'?';
 }
 
-std::vector<RowSpan> rowSpans(const Screen& screen, int windowRows, bool wholeWindow) {
+std::vector<RowSpan> rowSpans(const Frame& frame, int windowRows, bool wholeWindow) {
   std::vector<RowSpan> spans;
   if (wholeWindow) {
     if (windowRows > 0) spans.push_back(RowSpan{0, windowRows});
     return spans;
   }
-  const int rows = std::min(screen.rowCount(), windowRows);
+  const int rows = std::min(frame.rowCount(), windowRows);
   for (int y = 0; y < rows; ++y) {
-    if (!screen.isWritten(y)) continue;
+    if (!frame.isWritten(y)) continue;
     if (!spans.empty() && spans.back().first + spans.back().count == y) {
       ++spans.back().count;
     } else {
@@ -30,15 +31,16 @@ std::vector<RowSpan> rowSpans(const Screen& screen, int windowRows, bool wholeWi
   return spans;
 }
 
-void composeCells(const Screen& screen, RowSpan span, int width, std::vector<CHAR_INFO>& cells) {
+void composeCells(const Frame& frame, RowSpan span, int width, std::vector<CHAR_INFO>& cells) {
+  assert(width > 0 && span.count > 0 && span.first >= 0);
   CHAR_INFO blank;
   blank.Char.UnicodeChar = wideCharForByte(BLANK.byte);
   blank.Attributes = BLANK.attribute;
   cells.assign(static_cast<std::size_t>(span.count) * static_cast<std::size_t>(width), blank);
   for (int row = 0; row < span.count; ++row) {
     const int y = span.first + row;
-    if (!screen.isWritten(y)) continue;
-    const std::vector<Cell>& written = screen.cells(y);
+    if (!frame.isWritten(y)) continue;
+    const std::vector<Cell>& written = frame.cells(y);
     const std::size_t count = std::min(written.size(), static_cast<std::size_t>(width));
     CHAR_INFO* out = &cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
     for (std::size_t x = 0; x < count; ++x) {

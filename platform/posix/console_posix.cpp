@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,18 +15,17 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
-#include "platform/terminal_mode_posix.h"
-#include "platform/vt_sequences.h"
+#include "platform/posix/terminal_mode_posix.h"
 #include "platform/vt_writer.h"
 
 namespace console {
 namespace {
 
-// While no Terminal is held (the unit tests), every call writes its sequence into std::cout as
-// it comes, so that what a caller draws can be captured there.
-bool held = false;
+// Every call but the clock's needs a Terminal: it routes std::cout and printf to the writer.
+bool terminalHeld = false;
 VtWriter writer;
 unsigned sizeChangesSeen = 0;
 unsigned resumesSeen = 0;
@@ -148,25 +148,22 @@ bool takeWindowEvents() {
   const unsigned sizeChanges = TerminalMode::sizeChanges();
   const unsigned resumes = TerminalMode::resumes();
   if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;
-  // A resume comes after someone else had the terminal: its colours and cursor were reset.
-  const bool resumed = resumes != resumesSeen;
   sizeChangesSeen = sizeChanges;
   resumesSeen = resumes;
   writer.setWindow(queryWindow());
-  writer.windowDisturbed(resumed);
+  writer.invalidate();
   return true;
 }
 
-// Standard input as a byte source, terminal or not. While it waits, a resize or a resume
-// shows the question again.
-class StandardInputBytes : public ByteSource {
+// Standard input, terminal or not, read as blocks of what is there. While it waits, a resize
+// or a resume shows the question again.
+class StandardInputBlocks : public BlockSource {
  public:
-  int next(int timeoutMs) override {
-    if (ended_) return END;
+  long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
-      if (held && takeWindowEvents()) {
+      if (takeWindowEvents()) {
         writer.showCurrentLinesAgain();
         flushOutput();
       }
@@ -175,22 +172,21 @@ class StandardInputBytes : public ByteSource {
       };
       const int ready = ::poll(&input, 1, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return TIMED_OUT;
-      unsigned char byte = 0;
-      const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+      if (ready == 0) return ByteSource::TIMED_OUT;
+      const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
       if (count < 0 && errno == EINTR) continue;
-      if (count == 1) return byte;
-      ended_ = true;
-      return END;
+      return count > 0 ? static_cast<long>(count) : ByteSource::END;
     }
   }
-
- private:
-  bool ended_ = false;
 };
 
-StandardInputBytes standardInputBytes;
+StandardInputBlocks standardInputBlocks;
+BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
+// During a run: the second key of an arrow is already decoded and comes at once; input ended.
+bool secondKeyDue = false;
+bool inputEnded = false;
+unsigned windowEventsTold = 0;  // the sum of both counts, as last told
 
 }  // namespace
 
@@ -202,9 +198,10 @@ Terminal::Terminal() {
     savedStdout = stdout;
     stdout = writerStream;
   }
-  held = true;
+  terminalHeld = true;
   sizeChangesSeen = TerminalMode::sizeChanges();
   resumesSeen = TerminalMode::resumes();
+  windowEventsTold = sizeChangesSeen + resumesSeen;
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
@@ -212,10 +209,10 @@ Terminal::Terminal() {
 
 Terminal::~Terminal() {
   coutBuffer.drain();
-  if (!writer.cursorVisible()) writer.setCursorVisible(true);
+  if (writer.animating()) writer.setAnimating(false);
   flushOutput();
   TerminalMode::leave();
-  held = false;
+  terminalHeld = false;
   if (writerStream != nullptr) {
     stdout = savedStdout;
     std::fclose(writerStream);
@@ -227,69 +224,66 @@ Terminal::~Terminal() {
 Handle standardOutput() { return Handle{}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
-  if (!held) {
-    std::cout << sgrForAttribute(attribute);
-    return;
-  }
+  assert(terminalHeld);
   coutBuffer.drain();
   writer.setAttribute(attribute);
 }
 
 void setCursorPosition(Handle, int x, int y) {
-  if (!held) {
-    std::cout << "\x1b[" << (y + 1) << ';' << (x + 1) << 'H';
-    return;
-  }
+  assert(terminalHeld);
+  assert(x >= 0 && y >= 0);
   coutBuffer.drain();
   writer.moveCursor(x, y);
 }
 
 void clearWindow() {
-  if (!held) {
-    std::cout << "\x1b[H\x1b[2J";
-    return;
-  }
+  assert(terminalHeld);
   coutBuffer.drain();
   writer.clearWindow();
 }
 
 void hideCursor() {
-  if (!held) return;
+  assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(false);
+  writer.setAnimating(true);
 }
 
 void showCursor() {
-  if (!held) return;
+  assert(terminalHeld);
   coutBuffer.drain();
-  writer.setCursorVisible(true);
+  writer.setAnimating(false);
 }
 
 void beginFrame() {
-  if (!held) return;
+  assert(terminalHeld);
+  assert(!writer.inFrame());
   coutBuffer.drain();
   takeWindowEvents();
   writer.beginFrame();
 }
 
 void presentFrame() {
-  if (!held) return;
+  assert(terminalHeld);
+  assert(writer.inFrame());
   coutBuffer.drain();
   writer.endFrame();
   flushOutput();
 }
 
 WindowSize windowSize() {
-  if (!held) return {};
+  assert(terminalHeld);
   // A frame is drawn for the size it began with.
   if (!writer.inFrame()) takeWindowEvents();
   return writer.window();
 }
 
 void discardTypeAhead() {
-  if (!held || !TerminalMode::inputIsTerminal()) return;
+  assert(terminalHeld);
+  if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  standardInputBytes.discard();
   keyDecoder.discardPending();
+  secondKeyDue = false;
 }
 
 std::uint64_t tickCount() {
@@ -309,15 +303,47 @@ void sleepUntil(std::uint64_t tick) {
   }
 }
 
-int readKey() {
-  if (held) {
-    coutBuffer.drain();
-    writer.beforeKeyRead();
-    flushOutput();
-  } else {
-    std::cout.flush();
-    std::fflush(stdout);
+int waitForKeyUntil(std::uint64_t tick) {
+  assert(terminalHeld);
+  if (!TerminalMode::inputIsTerminal() || inputEnded) {
+    sleepUntil(tick);
+    return NO_KEY;
   }
+  if (secondKeyDue) {
+    secondKeyDue = false;
+    return keyDecoder.next();
+  }
+  for (;;) {
+    // Told once; the next frame takes note of it and repaints.
+    const unsigned windowEvents = TerminalMode::sizeChanges() + TerminalMode::resumes();
+    if (windowEvents != windowEventsTold) {
+      windowEventsTold = windowEvents;
+      return WINDOW_CHANGED;
+    }
+    const std::uint64_t now = tickCount();
+    if (now >= tick) return NO_KEY;
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    const std::uint64_t remaining = tick - now;
+    // Keys read in the same block as the last one are there already: no wait for them.
+    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes();
+    const int ready =
+        keyWaiting ? 1
+                   : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+    if (ready <= 0) continue;  // the tick, or a signal: looked at again above
+    const int key = keyDecoder.next();
+    if (key == END_OF_INPUT) inputEnded = true;
+    if (key == KEY_EXTENDED_PREFIX) secondKeyDue = true;
+    return key;
+  }
+}
+
+int readKey() {
+  assert(terminalHeld);
+  coutBuffer.drain();
+  writer.beforeKeyRead();
+  flushOutput();
   return keyDecoder.next();
 }
 

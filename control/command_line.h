@@ -1,0 +1,41 @@
+// The command line: what the user asked for (a run with its settings, the help, the version)
+// or, for anything the program cannot run, the usage error to show. Parsing touches nothing
+// (no terminal, no output), so it happens before the terminal is set up; the caller prints
+// the text to the stream that exitStatus() implies and ends, or runs with the options.
+#pragma once
+
+#include <string>
+
+#include "common/constants.h"
+#include "world/random.h"
+#include "world/settings.h"
+
+class CommandLine {
+ public:
+  enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+
+  // The largest city side accepted: a day of a city that size takes about as long as the
+  // pause between two days.
+  static constexpr int MAX_SIZE = 1000;
+
+  // argv[0] .. argv[argc - 1], as main receives them.
+  static CommandLine parse(int argc, const char* const argv[]);
+
+  Action action() const { return action_; }
+  // For Run: the settings of the city, the pause between days and how the picks draw.
+  const Settings& settings() const { return settings_; }
+  int delayMs() const { return delayMs_; }
+  const RandomPlan& plan() const { return plan_; }
+  // For ShowHelp and ShowVersion the text for standard output; for Refuse the lines for
+  // standard error (what is wrong, then where to read more).
+  const std::string& text() const { return text_; }
+  // 0 for a run, the help and the version; 2 for a usage error.
+  int exitStatus() const { return action_ == Action::Refuse ? 2 : 0; }
+
+ private:
+  Action action_ = Action::Run;
+  Settings settings_;
+  int delayMs_ = FRAME_DELAY_MS;
+  RandomPlan plan_;
+  std::string text_;
+};

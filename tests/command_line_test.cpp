@@ -1,0 +1,151 @@
+// The command line: what each kind of command line asks for, the settings it gives, and the
+// one-line refusals of what the program cannot run.
+#include "control/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "zombie-city");
+  return CommandLine::parse(static_cast<int>(arguments.size()), arguments.data());
+}
+
+std::string refused(const std::string& line) {
+  return "zombie-city: " + line + "\nTry 'zombie-city --help'.\n";
+}
+
+struct RefusalCase {
+  std::vector<const char*> arguments;
+  std::string message;
+};
+
+TEST(CommandLineTest, RefusesWhatCannotRunInOneLineNamingTheOptionAndWhatIsAllowed) {
+  const RefusalCase cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--size", "5", "city"}, "unexpected argument 'city'; only options are taken"},
+      {{"--size"}, "--size needs a value: a whole number from 1 to 1000"},
+      {{"--size="}, "--size needs a value: a whole number from 1 to 1000"},
+      {{"--days", "--seed", "3"}, "--days needs a value: a whole number from 0 to 2147483647"},
+      {{"--size", "0"}, "--size takes a whole number from 1 to 1000, not '0'"},
+      {{"--size", "1001"}, "--size takes a whole number from 1 to 1000, not '1001'"},
+      {{"--size", "-5"}, "--size takes a whole number from 1 to 1000, not '-5'"},
+      {{"--size", "12x"}, "--size takes a whole number from 1 to 1000, not '12x'"},
+      {{"--size", " 12"}, "--size takes a whole number from 1 to 1000, not ' 12'"},
+      {{"--humans", "1000001"}, "--humans takes a whole number from 0 to 1000000, not '1000001'"},
+      {{"--starve", "2147483648"},
+       "--starve takes a whole number from 0 to 2147483647, not '2147483648'"},
+      {{"--delay", "1.5"}, "--delay takes a whole number from 0 to 2147483647, not '1.5'"},
+      {{"--seed", "4294967296"},
+       "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed", "99999999999999999999999"},
+       "--seed takes a whole number from 0 to 4294967295, not '99999999999999999999999'"},
+      {{"--rng", "fast"}, "--rng takes classic or stream, not 'fast'"},
+      {{"--rng"}, "--rng needs a value: classic or stream"},
+      {{"--humans", "100", "--zombies", "5", "--size", "10"},
+       "--humans 100 and --zombies 5 do not fit into the 100 cells of --size 10: together at "
+       "most 100"},
+      {{"--size", "3", "--zombies", "0"},
+       "--humans 100 and --zombies 0 do not fit into the 9 cells of --size 3: together at most 9"},
+  };
+  for (const RefusalCase& c : cases) {
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.action(), CommandLine::Action::Refuse) << c.message;
+    EXPECT_EQ(line.exitStatus(), 2) << c.message;
+    EXPECT_EQ(line.text(), refused(c.message));
+  }
+}
+
+TEST(CommandLineTest, AcceptsEveryValueAtItsLimitsAndGivesTheSettings) {
+  const CommandLine line =
+      parse({"--size", "1000", "--humans", "1000000", "--zombies=0", "--human-breed", "0",
+             "--zombie-breed", "2147483647", "--starve", "7", "--days", "0", "--delay", "0",
+             "--seed", "4294967295", "--rng", "stream"});
+  ASSERT_EQ(line.action(), CommandLine::Action::Run) << line.text();
+  EXPECT_EQ(line.exitStatus(), 0);
+  const Settings& s = line.settings();
+  EXPECT_EQ(s.size, 1000);
+  EXPECT_EQ(s.humans, 1000000);
+  EXPECT_EQ(s.zombies, 0);
+  EXPECT_EQ(s.humanBreed, 0);
+  EXPECT_EQ(s.zombieBreed, 2147483647);
+  EXPECT_EQ(s.starve, 7);
+  EXPECT_EQ(s.days, 0);
+  EXPECT_EQ(line.delayMs(), 0);
+  ASSERT_TRUE(line.plan().seed.has_value());
+  EXPECT_EQ(*line.plan().seed, 4294967295u);
+  EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Stream);
+
+  // The last of a repeated option counts; the smallest city holds one creature.
+  const CommandLine small =
+      parse({"--size", "9", "--size", "1", "--humans", "1", "--zombies", "0", "--seed", "0"});
+  ASSERT_EQ(small.action(), CommandLine::Action::Run) << small.text();
+  EXPECT_EQ(small.settings().size, 1);
+  EXPECT_EQ(*small.plan().seed, 0u);
+  EXPECT_EQ(small.plan().picks, RandomPlan::Picks::Classic);
+}
+
+TEST(CommandLineTest, NoOptionsIsTheClassicCity) {
+  const CommandLine line = parse({});
+  ASSERT_EQ(line.action(), CommandLine::Action::Run);
+  const Settings& s = line.settings();
+  EXPECT_EQ(s.size, GRID_SIZE);
+  EXPECT_EQ(s.humans, START_HUMANS);
+  EXPECT_EQ(s.zombies, START_ZOMBIES);
+  EXPECT_EQ(s.humanBreed, HUMAN_BREED_INTERVAL);
+  EXPECT_EQ(s.zombieBreed, ZOMBIE_BREED_INTERVAL);
+  EXPECT_EQ(s.starve, ZOMBIE_STARVE_LIMIT);
+  EXPECT_EQ(s.days, DAY_LIMIT);
+  EXPECT_EQ(line.delayMs(), FRAME_DELAY_MS);
+  EXPECT_FALSE(line.plan().seed.has_value());
+  EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Classic);
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {
+  for (const char* asked : {"-h", "--help"}) {
+    const CommandLine line = parse({"--size", "0", asked});  // help is answered before values
+    ASSERT_EQ(line.action(), CommandLine::Action::ShowHelp);
+    EXPECT_EQ(line.exitStatus(), 0);
+    const std::string& help = line.text();
+    EXPECT_EQ(help.find("Usage: zombie-city [OPTIONS]"), help.find('\n') + 1) << help;
+    for (const char* entry : {"-h,--help",
+                              "-V,--version",
+                              "--size N",
+                              "1 to 1000, default 20",
+                              "--humans N",
+                              "0 to 1000000, default 100",
+                              "--zombies N",
+                              "0 to 1000000, default 5",
+                              "--human-breed N",
+                              "0 to 2147483647, default 3",
+                              "--zombie-breed N",
+                              "0 to 2147483647, default 8",
+                              "--starve N",
+                              "--days N",
+                              "0 to 2147483647, default 1000",
+                              "--delay MS",
+                              "0 to 2147483647, default 90",
+                              "--seed S",
+                              "0 to 4294967295",
+                              "--rng classic|stream",
+                              "default classic"}) {
+      EXPECT_NE(help.find(entry), std::string::npos) << entry;
+    }
+  }
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsOwn) {
+  for (const char* asked : {"-V", "--version"}) {
+    const CommandLine line = parse({asked});
+    ASSERT_EQ(line.action(), CommandLine::Action::ShowVersion);
+    EXPECT_EQ(line.exitStatus(), 0);
+    EXPECT_EQ(line.text(), "zombie-city 1.1.0\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// Watching a run over a pseudo-terminal, read off the screen a terminal shows: the keys of a
+// run (pause, one day, pace, q), the status line under the board, the chart beside it where
+// there is room, a new run over the last one's census, and the keys at a question (Escape,
+// Ctrl-D, a rejected answer).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_support.h"
+#include "pty_session.h"
+#include "vt_screen.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// The day the header on row 1 shows, or -1.
+int headerDay(const VtScreen& screen) {
+  std::smatch day;
+  const std::string row = screen.row(1);
+  if (!std::regex_match(row, day, std::regex(R"(\*{15} DAY (\d+) \*{15})"))) return -1;
+  return std::stoi(day[1]);
+}
+
+// A slow run (20 ms a day) on a window of the given size, some days into it.
+struct Watching {
+  explicit Watching(int columns = 100, int rows = 50)
+      : session(SLOW_PROGRAM_PATH, {columns, rows, false}), columns(columns), rows(rows) {
+    session.onOutput([this](const std::string& chunk, Clock::time_point at) {
+      for (std::size_t i = chunk.find(FRAME_ENDS); i != std::string::npos;
+           i = chunk.find(FRAME_ENDS, i + 1)) {
+        frameEnds.push_back(at);
+      }
+    });
+  }
+  bool start(int days) {
+    if (!session.waitFor(START, milliseconds(5000))) return false;
+    session.send("y\r");
+    return waitForFrames(session, 0, days, milliseconds(5000)) != std::string::npos;
+  }
+  VtScreen screen() const { return screenOf(session.output(), columns, rows); }
+  // Sends key and waits until the window shows text (or two seconds have passed). Frames
+  // carry only the cells that changed, so the window is read, not the bytes.
+  bool press(const std::string& key, const std::string& text) {
+    session.send(key);
+    const auto deadline = Clock::now() + milliseconds(2000);
+    for (;;) {
+      if (screen().text().find(text) != std::string::npos) return true;
+      if (Clock::now() >= deadline) return false;
+      session.waitFor(FRAME_ENDS, milliseconds(20), session.output().size());
+    }
+  }
+  // Waits for the next `frames` frames; the median gap between them.
+  double medianGapOfNext(int frames) {
+    const std::size_t from = frameEnds.size();
+    if (waitForFrames(session, session.output().size(), frames, milliseconds(5000)) ==
+        std::string::npos) {
+      return -1;
+    }
+    return medianGapMs(from);
+  }
+  // The median gap between the frames that end from index `from` on.
+  double medianGapMs(std::size_t from) const {
+    std::vector<double> gaps;
+    for (std::size_t i = from + 1; i < frameEnds.size(); ++i) {
+      gaps.push_back(std::chrono::duration<double, std::milli>(frameEnds[i] - frameEnds[i - 1])
+                         .count());
+    }
+    if (gaps.empty()) return -1;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+  }
+
+  PtySession session;
+  int columns;
+  int rows;
+  std::vector<Clock::time_point> frameEnds;
+};
+
+TEST(WatchingTest, SpacePausesTheRunAndDotStepsItOneDay) {
+  Watching run;
+  ASSERT_TRUE(run.start(5));
+  ASSERT_TRUE(run.press(" ", "paused"));
+  const int pausedOn = headerDay(run.screen());
+  ASSERT_GT(pausedOn, 0);
+  std::this_thread::sleep_for(milliseconds(1000));
+  EXPECT_EQ(headerDay(run.screen()), pausedOn) << "a day passed while paused";
+
+  ASSERT_TRUE(run.press(".", "DAY " + std::to_string(pausedOn + 1) + " "));
+  std::this_thread::sleep_for(milliseconds(300));
+  const VtScreen stepped = run.screen();
+  EXPECT_EQ(headerDay(stepped), pausedOn + 1);
+  EXPECT_NE(stepped.row(43).find("paused"), std::string::npos) << stepped.row(43);
+
+  // Space again: the days go on, and the status line no longer says paused.
+  ASSERT_TRUE(run.press(" ", "DAY " + std::to_string(pausedOn + 3) + " "));
+  const VtScreen going = run.screen();
+  EXPECT_GE(headerDay(going), pausedOn + 3);
+  EXPECT_EQ(going.row(43).find("paused"), std::string::npos) << going.row(43);
+  endWithCtrlC(run.session);
+}
+
+// Keys that arrive in one read are each taken in turn, not left waiting for the next key.
+TEST(WatchingTest, KeysTypedTogetherAreEachTaken) {
+  Watching run;
+  ASSERT_TRUE(run.start(5));
+  ASSERT_TRUE(run.press(" ", "paused"));
+  std::this_thread::sleep_for(milliseconds(100));
+  const int pausedOn = headerDay(run.screen());
+  ASSERT_GT(pausedOn, 0);
+  EXPECT_TRUE(run.press("..", "DAY " + std::to_string(pausedOn + 2) + " "))
+      << "paused on day " << pausedOn << ", two days stepped at once";
+  endWithCtrlC(run.session);
+}
+
+TEST(WatchingTest, QEndsTheRunWithTheCensusOfTheDayReached) {
+  Watching run;
+  ASSERT_TRUE(run.start(5));
+  const std::size_t mark = run.session.output().size();
+  run.session.send("q");
+  ASSERT_TRUE(run.session.waitFor(RESTART, milliseconds(500), mark));
+  const VtScreen screen = run.screen();
+  const int day = headerDay(screen);
+  ASSERT_GT(day, 0);
+  // A 20 ms run lasts far longer than this: q ended it, with the census of the last board.
+  EXPECT_LT(day, 200);
+  EXPECT_EQ(screen.row(43),
+            "*************** CENSUS for DAY " + std::to_string(day) + " ***************");
+  const Glyphs glyphs = ruledBoardGlyphs(screen, 2, 20);
+  EXPECT_EQ(censusCount(screen, "Human Count"), glyphs.humans);
+  EXPECT_EQ(censusCount(screen, "Zombie Count"), glyphs.zombies);
+  // The chart stays beside the census.
+  EXPECT_NE(screen.row(2).find("humans"), std::string::npos) << screen.row(2);
+  run.session.send("n\r");
+  EXPECT_EQ(WEXITSTATUS(run.session.waitForExit(milliseconds(5000))), 0);
+}
+
+TEST(WatchingTest, PlusAndMinusChangeThePaceBetweenDays) {
+  Watching run;
+  ASSERT_TRUE(run.start(3));
+  const double usual = run.medianGapOfNext(10);
+
+  // Twice slower: 80 ms a day.
+  ASSERT_TRUE(run.press("-", "40 ms a day"));
+  ASSERT_TRUE(run.press("-", "80 ms a day"));
+  const double slower = run.medianGapOfNext(8);
+
+  // Three times faster: at the bound, 10 ms a day.
+  ASSERT_TRUE(run.press("+", "40 ms a day"));
+  ASSERT_TRUE(run.press("+", "20 ms a day"));
+  ASSERT_TRUE(run.press("+", "10 ms a day"));
+  const double faster = run.medianGapOfNext(20);
+  ASSERT_GT(usual, 0);
+  ASSERT_GT(faster, 0);
+
+  EXPECT_GT(slower, 2 * usual) << usual << " ms, then " << slower << " ms";
+  EXPECT_LT(faster, slower / 3) << slower << " ms, then " << faster << " ms";
+  endWithCtrlC(run.session);
+}
+
+TEST(WatchingTest, StatusLineCountsWhatTheBoardShows) {
+  for (const auto& [columns, rows] : {std::pair<int, int>{100, 50}, {80, 24}}) {
+    Watching run(columns, rows);
+    ASSERT_TRUE(run.start(1));
+    const std::size_t mark = run.session.output().size();
+    const std::size_t tenthDay = waitForFrames(run.session, mark, 10, milliseconds(5000));
+    ASSERT_NE(tenthDay, std::string::npos);
+    const VtScreen screen = screenOf(run.session.output(), columns, rows, tenthDay);
+    const bool ruled = rows == 50;
+    const int statusRow = ruled ? 43 : 22;
+    const Glyphs glyphs =
+        ruled ? ruledBoardGlyphs(screen, 2, 20) : compactBoardGlyphs(screen, 2, 20);
+    EXPECT_EQ(glyphs.others, 0);
+    int humans = -1;
+    int zombies = -1;
+    ASSERT_TRUE(statusCounts(screen, statusRow, humans, zombies)) << screen.row(statusRow);
+    EXPECT_EQ(humans, glyphs.humans) << columns << " x " << rows;
+    EXPECT_EQ(zombies, glyphs.zombies) << columns << " x " << rows;
+    // It fits the window's width and never wraps onto the next row.
+    EXPECT_LE(static_cast<int>(screen.row(statusRow).size()), columns);
+    EXPECT_TRUE(screen.isBlankRow(statusRow + 1)) << screen.row(statusRow + 1);
+    EXPECT_EQ(screen.scrolls(), 0);
+    endWithCtrlC(run.session);
+  }
+}
+
+// The chart's points in the board's colours, to the right of column `left`, on rows first..last.
+Glyphs chartGlyphs(const VtScreen& screen, int left, int first, int last) {
+  Glyphs glyphs;
+  for (int y = first; y <= last; ++y) {
+    for (int x = left; x < screen.columns(); ++x) {
+      const VtScreen::Cell& cell = screen.at(x, y);
+      if (cell.character == "H" && cell.foreground == 97 && cell.background == 44) ++glyphs.humans;
+      if (cell.character == "Z" && cell.foreground == 31 && cell.background == 42) {
+        ++glyphs.zombies;
+      }
+    }
+  }
+  return glyphs;
+}
+
+struct ChartCase {
+  int columns;
+  int rows;
+  bool chart;
+  int left;  // the chart's first column; the one before it stays blank
+  int lastRow;
+};
+
+class ChartTest : public ::testing::TestWithParam<ChartCase> {};
+
+TEST_P(ChartTest, ChartBesideTheBoardWhereThereIsRoom) {
+  const ChartCase& c = GetParam();
+  Watching run(c.columns, c.rows);
+  ASSERT_TRUE(run.start(1));
+  const std::size_t mark = run.session.output().size();
+  const std::size_t later = waitForFrames(run.session, mark, 40, milliseconds(5000));
+  ASSERT_NE(later, std::string::npos);
+  const VtScreen screen = screenOf(run.session.output(), c.columns, c.rows, later);
+  const Glyphs points = chartGlyphs(screen, c.left, 2, c.lastRow);
+  bool anyText = false;
+  for (int y = 2; y <= c.lastRow; ++y) {
+    EXPECT_EQ(screen.at(c.left - 1, y).character, " ") << "row " << y;
+    for (int x = c.left; x < c.columns; ++x) anyText = anyText || screen.at(x, y).character != " ";
+  }
+  EXPECT_EQ(anyText, c.chart);
+  if (c.chart) {
+    // A point of each kind for every column so far (one or two days a column by now); the
+    // labels: the highest count and the day range.
+    EXPECT_GE(points.humans, 15);
+    EXPECT_GE(points.zombies, 15);
+    EXPECT_NE(screen.row(2).find("highest"), std::string::npos) << screen.row(2);
+    EXPECT_NE(screen.row(c.lastRow).find("day 1 "), std::string::npos) << screen.row(c.lastRow);
+    EXPECT_NE(screen.row(c.lastRow).find("day " + std::to_string(headerDay(screen))),
+              std::string::npos)
+        << screen.row(c.lastRow);
+  }
+  EXPECT_EQ(screen.scrolls(), 0);
+  endWithCtrlC(run.session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChartTest,
+                         ::testing::Values(ChartCase{100, 50, true, 42, 42},
+                                           ChartCase{80, 24, true, 41, 21},
+                                           ChartCase{55, 48, false, 42, 42},
+                                           ChartCase{71, 50, false, 42, 42}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
+TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+  // A wrong answer first: the question is asked again one row further down.
+  const std::size_t answered = session.output().size();
+  session.send("x\r");
+  ASSERT_TRUE(session.waitFor(FAILURE, milliseconds(5000), answered));
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000), session.output().rfind(FAILURE)));
+  const VtScreen atQuestion = screenOf(session.output(), 100, 50);
+  ASSERT_EQ(atQuestion.row(48) + " ", RESTART);
+  const std::size_t mark = session.output().size();
+  session.send("y\r");
+  const std::size_t dayOne = waitForFrames(session, mark, 1, milliseconds(5000));
+  ASSERT_NE(dayOne, std::string::npos);
+  const VtScreen screen = screenOf(session.output(), 100, 50, dayOne);
+  EXPECT_EQ(headerDay(screen), 1);
+  EXPECT_EQ(screen.row(43).substr(0, 7), "Humans ");
+  for (int y = 44; y < 50; ++y) {
+    EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y << ": " << screen.row(y);
+  }
+  endWithCtrlC(session);
+}
+
+TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("abc");
+  ASSERT_TRUE(session.waitFor(std::string(START) + "abc", milliseconds(5000)));
+  std::size_t mark = session.output().size();
+  session.send("\x1b");
+  std::this_thread::sleep_for(milliseconds(300));
+  session.send("xy");
+  ASSERT_TRUE(session.waitFor("xy", milliseconds(5000), mark));
+  VtScreen screen = screenOf(session.output(), 100, 50);
+  EXPECT_EQ(screen.row(0), std::string(START) + "xy");
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(sizeof START - 1) + 2);
+  EXPECT_TRUE(screen.isBlankRow(1));
+
+  // A rejected answer: the input-failure line whole, the question on the row after it.
+  mark = session.output().size();
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000), mark));
+  screen = screenOf(session.output(), 100, 50);
+  EXPECT_EQ(screen.row(1) + " ", FAILURE);
+  EXPECT_EQ(screen.row(2) + " ", START);
+  EXPECT_EQ(screen.scrolls(), 0);
+  endWithCtrlC(session);
+}
+
+TEST(QuestionTest, CtrlDAtAnEmptyAnswerEndsTheProgram) {
+  PtySession session(FAST_PROGRAM_PATH, {});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  // Typed into an answer that holds something, it does nothing.
+  session.send("n\x04");
+  EXPECT_EQ(session.waitForExit(milliseconds(300)), -1);
+  session.send("\b\x04");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(session.terminalIsCooked());
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The parts of watching a run that need no terminal: the chart's scale (days onto columns,
+// counts onto rows), the status line fitted to a width, the pace the keys set, and a run
+// driven by keys on a clock of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/chart_scale.h"
+#include "control/run_control.h"
+#include "control/run_keys.h"
+#include "control/status_line.h"
+#include "test_support.h"
+#include "world/city.h"
+#include "world/human.h"
+#include "world/zombie.h"
+
+namespace {
+
+struct ScaleCase {
+  int days;
+  int columns;
+  int daysPerColumn;
+  int columnsUsed;
+  int lastColumnFirstDay;
+  int lastColumnLastDay;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.days << " days in " << c.columns; }
+
+class ChartScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ChartScaleTest, DayAColumnUntilFullThenMoreDaysEach) {
+  const ScaleCase& c = GetParam();
+  const ChartScale scale(c.days, c.columns);
+  EXPECT_EQ(scale.daysPerColumn(), c.daysPerColumn);
+  EXPECT_EQ(scale.columnsUsed(), c.columnsUsed);
+  EXPECT_LE(scale.columnsUsed(), c.columns);
+  if (c.columnsUsed > 0) {
+    EXPECT_EQ(scale.firstDayOf(c.columnsUsed - 1), c.lastColumnFirstDay);
+    EXPECT_EQ(scale.lastDayOf(c.columnsUsed - 1), c.lastColumnLastDay);
+    EXPECT_EQ(scale.lastDayOf(0), c.daysPerColumn < c.days ? c.daysPerColumn : c.days);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartScaleTest,
+    ::testing::Values(ScaleCase{0, 57, 1, 0, 0, 0}, ScaleCase{1, 57, 1, 1, 1, 1},
+                      ScaleCase{57, 57, 1, 57, 57, 57},
+                      // One day more than columns: two days a column, the last one half full.
+                      ScaleCase{58, 57, 2, 29, 57, 58}, ScaleCase{114, 57, 2, 57, 113, 114},
+                      ScaleCase{115, 57, 3, 39, 115, 115}, ScaleCase{1000, 57, 18, 56, 991, 1000},
+                      ScaleCase{1000, 26, 39, 26, 976, 1000}, ScaleCase{5, 1, 5, 1, 1, 5}),
+    [](const auto& info) {
+      return std::to_string(info.param.days) + "DaysIn" + std::to_string(info.param.columns);
+    });
+
+TEST(ChartScaleTest, CountAxisTopIsRoundAndRowsRunFromTopToZero) {
+  const std::vector<std::pair<int, int>> tops = {{0, 1},     {1, 1},     {7, 7},
+                                                 {95, 95},   {100, 100}, {101, 150},
+                                                 {385, 400}, {400, 400}, {1234, 1500}};
+  for (const auto& [highest, top] : tops) EXPECT_EQ(ChartScale::topFor(highest), top) << highest;
+  EXPECT_EQ(ChartScale::rowOf(400, 400, 38), 0);
+  EXPECT_EQ(ChartScale::rowOf(0, 400, 38), 37);
+  EXPECT_EQ(ChartScale::rowOf(200, 400, 39), 19);
+  EXPECT_EQ(ChartScale::rowOf(500, 400, 10), 0);  // above the top: on the top row
+  EXPECT_EQ(ChartScale::rowOf(5, 400, 38), 37);   // rounded to the nearest row
+  EXPECT_EQ(ChartScale::rowOf(6, 400, 38), 36);
+}
+
+TEST(StatusLineTest, FitsTheWidthGivingUpTheKeysFirst) {
+  StatusLine::State state;
+  state.humans = 95;
+  state.zombies = 5;
+  state.pauseMs = 90;
+  const std::string counts = "Humans 95  Zombies 5";
+  const std::string keys = "keys: Space pause, . one day, + faster, - slower, q quit";
+  EXPECT_EQ(StatusLine::compose(state, 0), counts + "  90 ms a day  " + keys);
+  EXPECT_EQ(StatusLine::compose(state, 60), counts + "  90 ms a day  Space . + - q");
+  EXPECT_EQ(StatusLine::compose(state, 40), counts + "  90 ms a day");
+  EXPECT_EQ(StatusLine::compose(state, 10), "Humans 95 ");
+  state.paused = true;
+  state.seed = 42;
+  EXPECT_EQ(StatusLine::compose(state, 0), counts + "  90 ms a day  paused  seed 42  " + keys);
+  EXPECT_EQ(StatusLine::compose(state, 45), counts + "  90 ms a day  paused");
+  EXPECT_EQ(StatusLine::compose(state, 30), counts + "  paused");
+  for (int columns = 1; columns <= 130; ++columns) {
+    const std::string line = StatusLine::compose(state, columns);
+    EXPECT_LE(static_cast<int>(line.size()), columns);
+    // The counts come first, whole or cut at the edge.
+    EXPECT_EQ(line.substr(0, counts.size()), counts.substr(0, line.size())) << line;
+  }
+}
+
+TEST(RunKeysTest, PlusAndMinusHalveAndDoubleThePauseWithinBounds) {
+  RunKeys keys(90);
+  std::vector<int> pauses;
+  for (const char key : std::string("++++++")) {
+    keys.press(key);
+    pauses.push_back(keys.pauseMs());
+  }
+  EXPECT_EQ(pauses, (std::vector<int>{45, 22, 11, 10, 10, 10}));
+  pauses.clear();
+  for (const char key : std::string("--------")) {
+    keys.press(key);
+    pauses.push_back(keys.pauseMs());
+  }
+  EXPECT_EQ(pauses, (std::vector<int>{20, 40, 80, 160, 320, 640, 1280, 2000}));
+  EXPECT_EQ(keys.press('-'), RunKeys::Action::None);
+  // A build's own pause outside the bounds is never made slower by "+" nor faster by "-".
+  RunKeys quick(1);
+  EXPECT_EQ(quick.press('+'), RunKeys::Action::None);
+  EXPECT_EQ(quick.pauseMs(), 1);
+  quick.press('-');
+  EXPECT_EQ(quick.pauseMs(), RunKeys::SHORTEST_PAUSE_MS);
+  RunKeys slow(5000);
+  EXPECT_EQ(slow.press('-'), RunKeys::Action::None);
+  EXPECT_EQ(slow.pauseMs(), 5000);
+  // "." only steps a paused run; other keys do nothing.
+  EXPECT_EQ(keys.press('.'), RunKeys::Action::None);
+  EXPECT_EQ(keys.press('x'), RunKeys::Action::None);
+  EXPECT_EQ(keys.press(' '), RunKeys::Action::Redraw);
+  EXPECT_EQ(keys.press('.'), RunKeys::Action::OneDay);
+  EXPECT_EQ(keys.press('q'), RunKeys::Action::Quit);
+}
+
+// A clock that moves only when it is read or slept on, and keys pressed in a given order, one
+// for each wait, each KEY_DELAY_MS into it (NO_KEY: the wait lasts to its tick).
+constexpr std::uint64_t KEY_DELAY_MS = 30;
+
+struct ScriptedRun {
+  std::uint64_t now = 1000;
+  std::vector<std::uint64_t> deadlines;  // of the waits that lasted to their tick
+  std::vector<std::uint64_t> waitsFrom;
+  std::deque<int> keys;
+  RunControl::Clock clock() {
+    return {[this] { return now += 1; }, [this](std::uint64_t tick) { now = std::max(now, tick); }};
+  }
+  RunControl::KeyWait keyWait() {
+    return [this](std::uint64_t tick) {
+      const int key = keys.empty() ? console::NO_KEY : keys.front();
+      if (!keys.empty()) keys.pop_front();
+      if (key != console::NO_KEY) now = std::min(now + KEY_DELAY_MS, std::max(now, tick));
+      if (key == console::NO_KEY) {
+        waitsFrom.push_back(now);
+        deadlines.push_back(tick);
+        now = std::max(now, tick);
+      }
+      return key;
+    };
+  }
+};
+
+// Two kinds that never meet and a zombie far from starving, so that only the keys end the run.
+void placeApart(City& city) {
+  city.spawn<Zombie>(0, 0)->starveCounter = -DAY_LIMIT;
+  city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+  city.countOrganisms();
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(RunKeysTest, PausedRunPassesNoDayButOnDotAndQEndsIt) {
+  FixedDraw fixed(0);
+  City city;
+  placeApart(city);
+  ScriptedRun script;
+  const int none = console::NO_KEY;
+  // Day 1; pause; three long waits; two steps; resume; day 4; q.
+  script.keys = {none, ' ', none, none, none, '.', '.', ' ', none, 'q'};
+  ConsoleInput input([] { return console::END_OF_INPUT; });
+  RunControl control(city, input, script.clock(), script.keyWait());
+  CapturedCout out;
+  control.run();
+  EXPECT_EQ(city.day, 4);
+  EXPECT_FALSE(RunControl::isOver(city));
+  // Four days, and the day on screen drawn again as the pause began and ended.
+  EXPECT_EQ(count(out.text(), "*************** DAY "), 6);
+  EXPECT_EQ(count(out.text(), "paused"), 3);
+  // Only the pauses of a going run wait for FRAME_DELAY_MS; a paused one waits for a key.
+  ASSERT_EQ(script.deadlines.size(), 5u);
+  EXPECT_EQ(script.deadlines[0], script.waitsFrom[0] + FRAME_DELAY_MS);
+  EXPECT_GT(script.deadlines[1], script.waitsFrom[1] + 2000);
+}
+
+TEST(RunKeysTest, PaceKeysChangeTheWaitForTheNextDay) {
+  FixedDraw fixed(0);
+  City city;
+  placeApart(city);
+  ScriptedRun script;
+  const int none = console::NO_KEY;
+  script.keys = {none, '-', none, '+', '+', none, 'q'};
+  ConsoleInput input([] { return console::END_OF_INPUT; });
+  RunControl control(city, input, script.clock(), script.keyWait());
+  CapturedCout out;
+  control.run();
+  EXPECT_EQ(city.day, 3);
+  ASSERT_EQ(script.deadlines.size(), 3u);
+  const std::uint64_t usual = FRAME_DELAY_MS;
+  const std::uint64_t slower = std::max<std::uint64_t>(2 * usual, RunKeys::SHORTEST_PAUSE_MS);
+  EXPECT_EQ(script.deadlines[0] - script.waitsFrom[0], usual);
+  // Counted from the same start of the pause, a key or not: the key came KEY_DELAY_MS into it.
+  EXPECT_LE(script.deadlines[1] - script.waitsFrom[1], slower - KEY_DELAY_MS);
+  EXPECT_GT(script.deadlines[1] - script.waitsFrom[1], slower - KEY_DELAY_MS - 5);
+  // Twice faster: a quarter of that, already over when the second key came.
+  const std::uint64_t quarter = std::max<std::uint64_t>(slower / 4, RunKeys::SHORTEST_PAUSE_MS);
+  ASSERT_LT(quarter, 2 * KEY_DELAY_MS);
+  EXPECT_GE(script.waitsFrom[2] - script.deadlines[2], 2 * KEY_DELAY_MS - quarter);
+  EXPECT_LE(script.waitsFrom[2] - script.deadlines[2], 2 * KEY_DELAY_MS - quarter + 5);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The window's edges and ends, read off what a terminal shows: lines as wide as the window or
+// wider, the census after a size notice, a window the census scrolled, a resize before the
+// next run, the end of input at the restart question, and long lines after the program ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+
+#include "program_support.h"
+#include "pty_session.h"
+#include "vt_screen.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const char CENSUS_TITLE[] = "*************** CENSUS for DAY ";
+
+// Starts the fast program in a window of that size and runs one run to the restart question.
+void runToTheRestartQuestion(PtySession& session) {
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+}
+
+// 51 columns: the census title fills its row exactly and keeps its last character.
+TEST(WindowEdgesTest, LineAsWideAsTheWindowKeepsItsLastCharacter) {
+  PtySession session(FAST_PROGRAM_PATH, {51, 30, false});
+  runToTheRestartQuestion(session);
+  const VtScreen screen = screenOf(session.output(), 51, 30);
+  const int title = rowStartingWith(screen, CENSUS_TITLE);
+  ASSERT_GE(title, 0);
+  EXPECT_EQ(screen.row(title), "*************** CENSUS for DAY 1000 ***************");
+  EXPECT_EQ(screen.row(title + 1).substr(0, 13), "Human Count: ");
+  endWithCtrlC(session);
+}
+
+// 30 columns: the size notice is wider than the window; it is cut at the edge, and the last
+// column shows the notice's own character there, not the last one of the line.
+TEST(WindowEdgesTest, LineWiderThanTheWindowIsCutAtItsEdge) {
+  PtySession session(SLOW_PROGRAM_PATH, {30, 15, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
+  ASSERT_NE(mark, std::string::npos);
+  const VtScreen screen = screenOf(session.output(), 30, 15, mark);
+  EXPECT_EQ(screen.row(1), std::string("Window 30 x 15, needs 40 x 23. DAY 3").substr(0, 30));
+  EXPECT_EQ(screen.scrolls(), 0);
+  endWithCtrlC(session);
+}
+
+// After the size notice, the census starts on a line of its own, and so does the question.
+TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
+  PtySession session(FAST_PROGRAM_PATH, {45, 15, false});
+  runToTheRestartQuestion(session);
+  const VtScreen screen = screenOf(session.output(), 45, 15);
+  const int title = rowStartingWith(screen, CENSUS_TITLE);
+  ASSERT_GE(title, 1);
+  EXPECT_EQ(screen.row(title - 1).substr(0, 7), "Window ");
+  EXPECT_EQ(screen.row(title - 1).find("CENSUS"), std::string::npos);
+  EXPECT_GE(censusCount(screen, "Zombie Count"), 0);
+  endWithCtrlC(session);
+}
+
+// 80 x 24: the census and the question scroll the window; the next run clears it once, on its
+// first day, and draws the other days in place.
+TEST(WindowEdgesTest, OnlyTheNextRunsFirstDayClearsAScrolledWindow) {
+  PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
+  runToTheRestartQuestion(session);
+  const std::size_t mark = session.output().size();
+  session.send("y\r");
+  const std::size_t tenDays = waitForFrames(session, mark, 10, milliseconds(5000));
+  ASSERT_NE(tenDays, std::string::npos);
+  EXPECT_EQ(occurrences(session.output().substr(mark, tenDays - mark), CLEARING), 1);
+  endWithCtrlC(session);
+}
+
+// A resize at the restart question to a window too short for the board and the census (so
+// the census and the question are shown again from row 0), then y: the new run's first day
+// leaves nothing of them on row 0.
+TEST(WindowEdgesTest, ResizeAtTheRestartQuestionThenYesLeavesNoCensusOnRowZero) {
+  PtySession session(FAST_PROGRAM_PATH, {100, 50, false});
+  runToTheRestartQuestion(session);
+  const std::size_t resized = session.output().size();
+  session.resize(100, 30);
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000), resized));
+  session.send("y\r");
+  const std::size_t dayOne = waitForFrames(session, resized, 1, milliseconds(5000));
+  ASSERT_NE(dayOne, std::string::npos);
+  const VtScreen screen =
+      screenOf(session.output().substr(0, dayOne), 100, 50, {{resized, 100, 30}});
+  EXPECT_TRUE(screen.isBlankRow(0)) << screen.row(0);
+  EXPECT_EQ(screen.row(1), "*************** DAY 1 ***************");
+  endWithCtrlC(session);
+}
+
+// The input ends at the restart question: the program ends the question's line first.
+TEST(WindowEdgesTest, EndOfInputAtTheRestartQuestionEndsTheLine) {
+  PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+  session.send("y\n");
+  session.closeInput();
+  const int status = session.waitForExit(milliseconds(60000));
+  ASSERT_TRUE(WIFEXITED(status));
+  const VtScreen screen = screenOf(session.output(), 100, 50);
+  EXPECT_EQ(screen.cursorX(), 0);
+  ASSERT_GE(screen.cursorY(), 1);
+  // The row as a terminal shows it, without the blank after the question.
+  EXPECT_EQ(screen.row(screen.cursorY() - 1) + " ", RESTART);
+}
+
+// Ctrl-C during a run, when lines do not wrap: after the program, a long line wraps again.
+TEST(WindowEdgesTest, AfterTheProgramEndsLongLinesWrapAgain) {
+  PtySession session(SLOW_PROGRAM_PATH, {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);
+  session.send("\x03");
+  ASSERT_NE(session.waitForExit(milliseconds(5000)), -1);
+  VtScreen screen = screenOf(session.output(), 100, 50);
+  const int row = screen.cursorY();
+  ASSERT_LT(row, 48);
+  screen.feed("\r" + std::string(100, 'a') + "bc");
+  EXPECT_EQ(screen.row(row), std::string(100, 'a'));
+  EXPECT_EQ(screen.row(row + 1).substr(0, 2), "bc");
+}
+
+}  // namespace
