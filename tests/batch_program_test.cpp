@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "vt_screen.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ TEST(BatchProgramTest, WithoutASeedTheSummarySaysTheOneThatRepeatsIt) {
   EXPECT_EQ(again.out, clock.out);
 }
 
-// The census of the interactive run with that seed, started and ended from piped answers.
+// The census of the interactive run with that seed, started and ended from piped answers: its
+// day, humans and zombies.
 std::vector<std::string> interactiveCensus(const std::vector<std::string>& arguments) {
   const std::string answers = temporaryPath("answers");
   std::ofstream(answers) << "y\nn\n";
@@ -164,13 +166,11 @@ std::vector<std::string> interactiveCensus(const std::vector<std::string>& argum
   EXPECT_EQ(exitStatus(ended), 0);
   const std::size_t census = ended.out.find("CENSUS for DAY ");
   if (census == std::string::npos) return {};
-  std::istringstream text(ended.out.substr(census + 15));
-  std::string day;
-  std::string humans;
-  std::string zombies;
-  std::string ignored;
-  text >> day >> ignored >> ignored >> ignored >> humans >> ignored >> ignored >> zombies;
-  return {day, humans, zombies};
+  // The census as a terminal shows it.
+  VtScreen screen(100, 50, true);
+  screen.feed(ended.out.substr(census));
+  const std::string day = screen.row(0).substr(15);
+  return {day.substr(0, day.find(' ')), screen.row(1).substr(13), screen.row(2).substr(14)};
 }
 
 TEST(BatchProgramTest, ARowIsTheInteractiveRunOfItsSeed) {
@@ -246,14 +246,22 @@ TEST(BatchProgramTest, ProgressShowsOnlyOnATerminal) {
         return 127;
       },
       PtySession::Options());
-  EXPECT_TRUE(terminal.waitFor(" of 200 runs", milliseconds(20000)));
+  ASSERT_TRUE(terminal.waitFor(" runs/s, ", milliseconds(20000)));
+  VtScreen during(100, 50);
+  during.feed(terminal.output());
+  // The opening line of the summary, and the progress on the row below it.
+  EXPECT_EQ(during.row(0).rfind("seed 3 ", 0), 0u) << during.text();
+  EXPECT_NE(during.row(1).find(" of 200 runs, "), std::string::npos) << during.text();
+  EXPECT_NE(during.row(1).find(" left"), std::string::npos) << during.text();
   const int status = terminal.waitForExit(milliseconds(60000));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(terminal.output().find("runs/s"), std::string::npos);
-  // The line is cleared before the summary, which ends the output.
-  EXPECT_NE(terminal.output().find("\r \r"), std::string::npos);
-  EXPECT_NE(terminal.output().find(": 200 runs; "), std::string::npos);
+  // At the end the progress gives way to the combination's summary line.
+  VtScreen after(300, 50);
+  after.feed(terminal.output());
+  EXPECT_EQ(after.row(1).rfind("size 12, humans 40, ", 0), 0u) << after.text();
+  EXPECT_NE(after.row(1).find(": 200 runs; "), std::string::npos) << after.text();
+  EXPECT_EQ(after.text().find(" runs/s"), std::string::npos) << after.text();
 
   const Ended piped = run(PROGRAM_PATH, arguments);
   ASSERT_EQ(exitStatus(piped), 0);
