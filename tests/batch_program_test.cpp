@@ -323,7 +323,8 @@ TEST_P(BatchStopTest, EndsByTheSignalWithWholeRowsWritten) {
   const std::string csv = temporaryPath("stopped.csv");
   const int nothing = ::open("/dev/null", O_WRONLY);
   const pid_t child =
-      start(PROGRAM_PATH, {"--batch", "1000000", "--seed", "5", "--csv", csv}, nothing, nothing);
+      start(PROGRAM_PATH, plus(SMALL_CITY, {"--batch", "1000000", "--seed", "5", "--csv", csv}),
+            nothing, nothing);
   ::close(nothing);
   // Long enough for some runs to finish, far too short for all of them.
   std::this_thread::sleep_for(milliseconds(1500));
