@@ -1,12 +1,14 @@
 // What a batch costs: a run of the batch against its floor (its days x step(), timed alone on
 // the same runs), runs per second for 1, 2, 4, ... workers up to the cores, and the resident
 // memory over a long series of runs. Prints the figures of docs/performance.md.
-// Usage: batch_bench [RUNS [MEMORY_RUNS]]  (defaults 2000 and 1000000)
+// Usage: batch_bench [RUNS [MEMORY_RUNS]]  (defaults 300 and 1000000)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,7 +90,7 @@ double batchSeconds(const Sweep& sweep, std::uint64_t runs, RandomPlan::Picks pi
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const std::uint64_t runs = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2000;
+  const std::uint64_t runs = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 300;
   const std::uint64_t memoryRuns = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000000;
   const Sweep sweep{Settings()};
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -126,14 +128,22 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  // Memory over many runs, on a small city whose runs are short.
+  Settings small;
+  small.size = 12;
+  small.humans = 40;
+  small.zombies = 4;
+  small.days = 200;
+  const Sweep smallSweep(small);
   long long days = 0;
   std::vector<long> resident;
   const double seconds =
-      batchSeconds(sweep, memoryRuns, RandomPlan::Picks::Stream, cores, days,
+      batchSeconds(smallSweep, memoryRuns, RandomPlan::Picks::Stream, cores, days,
                    [&](std::uint64_t row) {
                      if ((row + 1) % (memoryRuns / 10) == 0) resident.push_back(residentKiB());
                    });
-  std::printf("memory over %llu runs (stream, --jobs %d, %.1f s):",
+  std::printf("memory over %llu runs (12 x 12, 40 humans, 4 zombies, 200 days, stream, --jobs %d, "
+              "%.1f s):",
               static_cast<unsigned long long>(memoryRuns), cores, seconds);
   for (long kib : resident) std::printf(" %ld", kib);
   std::printf(" KiB resident at each tenth\n");

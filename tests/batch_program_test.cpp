@@ -285,7 +285,6 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   std::vector<std::string> lines = linesOf(contentsOf(errPath));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: No space left on device");
-  ::unlink(errPath.c_str());
 
   // The CSV into a file on a full disk: the summary goes to standard output.
   const Ended toFile = run(PROGRAM_PATH, plus(batch, {"--csv", "/dev/full"}));
@@ -297,21 +296,14 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
   ::close(pipeEnds[0]);
-  int errPipe[2];
-  ASSERT_EQ(::pipe(errPipe), 0);
-  const pid_t child = start(PROGRAM_PATH, batch, pipeEnds[1], errPipe[1]);
+  const int errFile = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::waitpid(start(PROGRAM_PATH, batch, pipeEnds[1], errFile), &status, 0);
   ::close(pipeEnds[1]);
-  ::close(errPipe[1]);
-  std::string said;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) {
-    said.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(errPipe[0]);
-  ::waitpid(child, &status, 0);
+  ::close(errFile);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  lines = linesOf(said);
+  lines = linesOf(contentsOf(errPath));
+  ::unlink(errPath.c_str());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: Broken pipe");
 }
