@@ -106,10 +106,11 @@ int main(int argc, char* argv[]) {
       floor = std::min(floor, floorSeconds(runs, picks, floorDays));
       batch = std::min(batch, batchSeconds(sweep, runs, picks, 1, batchDays));
     }
-    std::printf("%s: %llu runs, %lld days (batch %lld); floor (days x step) %.3f s, batch on "
-                "one worker %.3f s: %.3f x the floor; %.1f us a day\n",
-                name, static_cast<unsigned long long>(runs), floorDays, batchDays, floor, batch,
-                batch / floor, 1e6 * floor / static_cast<double>(floorDays));
+    std::printf(
+        "%s: %llu runs, %lld days (batch %lld); floor (days x step) %.3f s, batch on "
+        "one worker %.3f s: %.3f x the floor; %.1f us a day\n",
+        name, static_cast<unsigned long long>(runs), floorDays, batchDays, floor, batch,
+        batch / floor, 1e6 * floor / static_cast<double>(floorDays));
     double one = 0;
     std::vector<int> jobs;
     for (int j = 1; j < cores; j *= 2) jobs.push_back(j);
@@ -118,8 +119,8 @@ int main(int argc, char* argv[]) {
       long long days = 0;
       double best = 1e30;
       for (int round = 0; round < 3; ++round) {
-        best = std::min(best, batchSeconds(sweep, runs * static_cast<std::uint64_t>(j), picks, j,
-                                           days));
+        best = std::min(best,
+                        batchSeconds(sweep, runs * static_cast<std::uint64_t>(j), picks, j, days));
       }
       const double rate = static_cast<double>(runs) * j / best;
       if (j == 1) one = rate;
@@ -137,14 +138,15 @@ int main(int argc, char* argv[]) {
   const Sweep smallSweep(small);
   long long days = 0;
   std::vector<long> resident;
-  const double seconds =
-      batchSeconds(smallSweep, memoryRuns, RandomPlan::Picks::Stream, cores, days,
-                   [&](std::uint64_t row) {
-                     if ((row + 1) % (memoryRuns / 10) == 0) resident.push_back(residentKiB());
-                   });
-  std::printf("memory over %llu runs (12 x 12, 40 humans, 4 zombies, 200 days, stream, --jobs %d, "
-              "%.1f s):",
-              static_cast<unsigned long long>(memoryRuns), cores, seconds);
+  const double seconds = batchSeconds(smallSweep, memoryRuns, RandomPlan::Picks::Stream, cores,
+                                      days, [&](std::uint64_t row) {
+                                        if ((row + 1) % (memoryRuns / 10) == 0)
+                                          resident.push_back(residentKiB());
+                                      });
+  std::printf(
+      "memory over %llu runs (12 x 12, 40 humans, 4 zombies, 200 days, stream, --jobs %d, "
+      "%.1f s):",
+      static_cast<unsigned long long>(memoryRuns), cores, seconds);
   for (long kib : resident) std::printf(" %ld", kib);
   std::printf(" KiB resident at each tenth\n");
   return 0;

@@ -28,10 +28,10 @@ struct BatchOptions {
   };
 
   Sweep sweep;
-  std::uint64_t runs = 1;            // per combination
+  std::uint64_t runs = 1;             // per combination
   std::optional<std::uint32_t> seed;  // the clock's second when not given
   RandomPlan::Picks picks = RandomPlan::Picks::Classic;
-  int jobs = 0;  // 0: one per core of the machine
+  int jobs = 0;           // 0: one per core of the machine
   std::string csvPath;    // empty: standard output
   std::string tracePath;  // empty: no trace
   Shard shard;

@@ -66,8 +66,8 @@ std::string BatchReport::csvHeader() {
   return settingColumns() + "seed,days,final_humans,final_zombies,outcome\n";
 }
 
-void BatchReport::appendCsvRow(std::string& out, const Settings& settings,
-                               RandomPlan::Picks picks, const RunResult& result) {
+void BatchReport::appendCsvRow(std::string& out, const Settings& settings, RandomPlan::Picks picks,
+                               const RunResult& result) {
   appendSettings(out, settings, picks);
   out += std::to_string(result.seed);
   out += ',';

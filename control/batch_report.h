@@ -24,8 +24,8 @@ class BatchReport {
                            const RunResult& result);
   static std::string traceHeader();
   // Appends a row for every day of the result's trace.
-  static void appendTraceRows(std::string& out, const Settings& settings,
-                              RandomPlan::Picks picks, const RunResult& result);
+  static void appendTraceRows(std::string& out, const Settings& settings, RandomPlan::Picks picks,
+                              const RunResult& result);
 
   // The runs of one combination, added one at a time.
   class Summary {

@@ -22,7 +22,9 @@ constexpr auto LISTENER_PERIOD = std::chrono::milliseconds(100);
 class RowQueue {
  public:
   RowQueue(std::uint64_t firstRow, std::uint64_t endRow, std::uint64_t window)
-      : slots_(static_cast<std::size_t>(window)), nextToClaim_(firstRow), nextToTake_(firstRow),
+      : slots_(static_cast<std::size_t>(window)),
+        nextToClaim_(firstRow),
+        nextToTake_(firstRow),
         endRow_(endRow) {}
 
   // The next row to run, or false when there is none or the run is cancelled.

@@ -78,7 +78,9 @@ std::optional<BatchOptions::Shard> shardOf(const std::string& text) {
 std::optional<std::string> batchProblem(BatchOptions& batch, const CLI::App& app,
                                         const std::string& csv, const std::string& trace,
                                         const std::string& shard) {
-  if (app.count("--delay") != 0) return "--delay is for runs drawn on screen: a batch does not pause";
+  if (app.count("--delay") != 0) {
+    return "--delay is for runs drawn on screen: a batch does not pause";
+  }
   for (const auto& [name, file] : {std::pair{"--csv", &csv}, std::pair{"--trace", &trace}}) {
     if (app.count(name) != 0 && file->empty()) return std::string(name) + " needs a value: a file";
   }
@@ -221,9 +223,9 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
     if (batch && sweeps(number.name)) {
       // In a batch a setting takes a list or a range of values.
       std::string why;
-      std::optional<SweepValues> values = SweepValues::parse(
-          number.given, static_cast<std::int64_t>(number.low),
-          static_cast<std::int64_t>(number.high), why);
+      std::optional<SweepValues> values =
+          SweepValues::parse(number.given, static_cast<std::int64_t>(number.low),
+                             static_cast<std::int64_t>(number.high), why);
       if (!values) {
         line.text_ = refusal(std::string(number.name) + ' ' + why);
         return line;

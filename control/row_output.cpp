@@ -71,8 +71,8 @@ bool RowOutput::close() {
 
 void RowOutput::fail() {
   const int error = errno;
-  failure_ = "cannot write to " + name_ + ": " +
-             (error != 0 ? std::strerror(error) : "the write failed");
+  failure_ =
+      "cannot write to " + name_ + ": " + (error != 0 ? std::strerror(error) : "the write failed");
   pending_.clear();
   if (path_.empty()) return;
   if (stream_ != nullptr) std::fclose(stream_);

@@ -88,8 +88,8 @@ int SweepValues::smallest() const {
 int SweepValues::largest() const {
   std::int64_t most = std::numeric_limits<std::int64_t>::min();
   for (const Segment& segment : segments_) {
-    most = std::max(most, segment.first + static_cast<std::int64_t>(segment.count - 1) *
-                                              segment.step);
+    most =
+        std::max(most, segment.first + static_cast<std::int64_t>(segment.count - 1) * segment.step);
   }
   return static_cast<int>(most);
 }

@@ -24,8 +24,8 @@ using std::chrono::milliseconds;
 
 const char TRY_HELP[] = "Try 'zombie-city --help'.\n";
 // A city whose runs end in every way within a few hundred days.
-const std::vector<std::string> SMALL_CITY = {"--size", "12", "--humans", "40", "--zombies", "4",
-                                             "--days", "200"};
+const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
+                                             "--zombies", "4",  "--days",   "200"};
 
 std::string contentsOf(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -48,7 +48,8 @@ std::vector<std::string> fieldsOf(const std::string& row) {
   return fields;
 }
 
-std::vector<std::string> plus(std::vector<std::string> first, const std::vector<std::string>& more) {
+std::vector<std::string> plus(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
 }
@@ -151,8 +152,8 @@ TEST(BatchProgramTest, WithoutASeedTheSummarySaysTheOneThatRepeatsIt) {
   std::string seed;
   summary >> word >> seed;
   ASSERT_EQ(word, "seed");
-  const Ended again = run(PROGRAM_PATH,
-                          plus(SMALL_CITY, {"--batch", "3", "--rng", "stream", "--seed", seed}));
+  const Ended again =
+      run(PROGRAM_PATH, plus(SMALL_CITY, {"--batch", "3", "--rng", "stream", "--seed", seed}));
   EXPECT_EQ(again.out, clock.out);
 }
 
@@ -184,8 +185,8 @@ TEST(BatchProgramTest, ARowIsTheInteractiveRunOfItsSeed) {
       const std::vector<std::string> fields = fieldsOf(rows[i]);
       SCOPED_TRACE(rows[i]);
       // Without a pause: the picks of a seeded run do not depend on the pace.
-      const std::vector<std::string> census = interactiveCensus(
-          plus(SMALL_CITY, {"--seed", fields[8], "--rng", rng, "--delay", "0"}));
+      const std::vector<std::string> census =
+          interactiveCensus(plus(SMALL_CITY, {"--seed", fields[8], "--rng", rng, "--delay", "0"}));
       EXPECT_EQ(census, (std::vector<std::string>{fields[9], fields[10], fields[11]}));
     }
   }

@@ -154,8 +154,7 @@ TEST_P(SameAsOnScreenTest, EveryRowIsTheSeededInteractiveRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, SameAsOnScreenTest,
-                         ::testing::Values(Picks::Classic, Picks::Stream),
-                         [](const auto& info) {
+                         ::testing::Values(Picks::Classic, Picks::Stream), [](const auto& info) {
                            return info.param == Picks::Stream ? "Stream" : "Classic";
                          });
 
@@ -212,9 +211,8 @@ TEST(BatchRunnerTest, AListenerThatSaysStopStopsTheWorkers) {
     SCOPED_TRACE(byTake ? "take" : "carryOn");
     int taken = 0;
     BatchRunner runner(plan);
-    const bool complete =
-        runner.run({[&](const RunResult&) { return !byTake || ++taken < 3; },
-                    [&] { return byTake; }});
+    const bool complete = runner.run(
+        {[&](const RunResult&) { return !byTake || ++taken < 3; }, [&] { return byTake; }});
     EXPECT_FALSE(complete);
     if (byTake) {
       EXPECT_EQ(taken, 3);

@@ -27,9 +27,7 @@ std::string contentsOf(const std::string& path) {
   return text.str();
 }
 
-std::string temporaryPath(const char* name) {
-  return ::testing::TempDir() + "row_output_" + name;
-}
+std::string temporaryPath(const char* name) { return ::testing::TempDir() + "row_output_" + name; }
 
 // Rows of 100 bytes, numbered, so a cut row shows.
 std::string rows(int first, int count) {
@@ -87,9 +85,8 @@ TEST(RowOutputTest, AFileThatFillsUpKeepsWholeRowsOnly) {
     auto output = RowOutput::create(path, why);
     if (!output) ::_exit(3);
     for (int i = 0; i < 2000; i += 10) output->add(rows(i, 10));
-    ::_exit(!output->close() && output->failure().find("File too large") != std::string::npos
-                ? 0
-                : 4);
+    ::_exit(!output->close() && output->failure().find("File too large") != std::string::npos ? 0
+                                                                                              : 4);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,9 +1,9 @@
 #include <io.h>
 
 #include <csignal>
-#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/stop_request.h"
 
