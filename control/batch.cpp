@@ -42,6 +42,9 @@ class Outputs {
       progressOutput_ = options.csvPath.empty() ? nullptr : RowOutput::standardError();
     }
     showsProgress_ = console::standardErrorIsTerminal();
+    // Rows for standard output may go to the same terminal: not into the middle of the line.
+    if (showsProgress_ && options.csvPath.empty())
+      csv_->beforeEachWrite([this] { clearProgress(); });
     return true;
   }
 

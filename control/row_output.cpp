@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,7 @@ void RowOutput::add(const std::string& rows) {
 bool RowOutput::flush() {
   if (failed()) return false;
   if (pending_.empty()) return true;
+  if (beforeWrite_) beforeWrite_();
   errno = 0;
   if (std::fwrite(pending_.data(), 1, pending_.size(), stream_) != pending_.size() ||
       std::fflush(stream_) != 0) {

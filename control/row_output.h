@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ class RowOutput {
   // Flushes, and closes a file; false when any write failed.
   bool close();
 
+  // Called before each write: a line that shares the terminal (the progress) makes way.
+  void beforeEachWrite(std::function<void()> call) { beforeWrite_ = std::move(call); }
+
   bool failed() const { return !failure_.empty(); }
   // "cannot write to <name>: <reason>", once failed.
   const std::string& failure() const { return failure_; }
@@ -40,6 +44,7 @@ class RowOutput {
   std::string name_;
   std::string path_;  // the file's path; empty for the standard streams
   std::string pending_;
+  std::function<void()> beforeWrite_;
   std::uint64_t written_ = 0;
   std::string failure_;
 };
