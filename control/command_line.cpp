@@ -148,7 +148,12 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
              " x " + std::to_string(settings.size) + " cells, " + std::to_string(settings.humans) +
              " humans, " + std::to_string(settings.zombies) + " zombies,\n" +
              std::to_string(line.delayMs_) +
-             " ms a day, every pick reseeded with the clock's second.\n"
+             " ms a day, every pick reseeded with the clock's second.\n\n" +
+             "During a run: Space pauses and resumes, . is one day while paused, + and - halve\n"
+             "and double the pause, q ends the run. A status line under the board gives the\n"
+             "day's humans and zombies, the pace, the seed of a replayable run and the keys; a\n"
+             "chart of both populations stands beside the board where the window has room.\n"
+             "NO_COLOR turns the colours off; a locale that is not UTF-8 gets an ASCII ruling.\n\n"
              "With --batch N nothing is drawn: each setting from --size to --days takes a\n"
              "list (5,10,20) or a range (5:50:5), every combination runs N times, run i with\n"
              "the seed S + i, and a CSV row per run goes to standard output (a summary to\n"

@@ -1,6 +1,7 @@
 // The board's line-drawing characters, in one table: the code page 437 byte the world writes
-// for each and the Unicode box-drawing character each platform shows it as (UTF-8 on a
-// terminal, UTF-16 on the Windows console). Constants only; no system header.
+// for each, the Unicode box-drawing character each platform shows it as (UTF-8 on a terminal,
+// UTF-16 on the Windows console), and the ASCII character a terminal without UTF-8 gets.
+// Constants only; no system header.
 #pragma once
 
 #include <cstddef>
@@ -24,19 +25,22 @@ inline constexpr char HORIZONTAL = '\xC4';
 struct Line {
   char byte;
   char32_t character;
+  // Plain ASCII, not the VT line-drawing set: its charset switch, cut off by a kill or a lost
+  // frame, would leave the user's terminal drawing letters as lines after the program.
+  char ascii;
 };
 inline constexpr Line LINES[] = {
-    {TOP_LEFT, U'\u250C'},      // ┌
-    {TOP_RIGHT, U'\u2510'},     // ┐
-    {TOP_TEE, U'\u252C'},       // ┬
-    {BOTTOM_RIGHT, U'\u2518'},  // ┘
-    {BOTTOM_LEFT, U'\u2514'},   // └
-    {BOTTOM_TEE, U'\u2534'},    // ┴
-    {LEFT_TEE, U'\u251C'},      // ├
-    {RIGHT_TEE, U'\u2524'},     // ┤
-    {CROSS, U'\u253C'},         // ┼
-    {VERTICAL, U'\u2502'},      // │
-    {HORIZONTAL, U'\u2500'},    // ─
+    {TOP_LEFT, U'\u250C', '+'},      // ┌
+    {TOP_RIGHT, U'\u2510', '+'},     // ┐
+    {TOP_TEE, U'\u252C', '+'},       // ┬
+    {BOTTOM_RIGHT, U'\u2518', '+'},  // ┘
+    {BOTTOM_LEFT, U'\u2514', '+'},   // └
+    {BOTTOM_TEE, U'\u2534', '+'},    // ┴
+    {LEFT_TEE, U'\u251C', '+'},      // ├
+    {RIGHT_TEE, U'\u2524', '+'},     // ┤
+    {CROSS, U'\u253C', '+'},         // ┼
+    {VERTICAL, U'\u2502', '|'},      // │
+    {HORIZONTAL, U'\u2500', '-'},    // ─
 };
 
 }  // namespace box

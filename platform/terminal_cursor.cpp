@@ -141,13 +141,19 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
 }
 
 void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
+  // Without colours every attribute is the terminal's own: at most a plain reset goes out.
+  if (!abilities_.colours) attribute = DEFAULT_ATTRIBUTE;
   appendSgrChange(attribute_, attributeKnown(), attribute, out);
   attribute_ = attribute;
 }
 
-std::size_t TerminalCursor::putCost(unsigned char byte) {
-  const char* utf8 = utf8ForBoxByte(byte);
-  return utf8 != nullptr ? std::strlen(utf8) : 1;
+const char* TerminalCursor::boxBytesFor(unsigned char byte) const {
+  return abilities_.utf8 ? utf8ForBoxByte(byte) : asciiForBoxByte(byte);
+}
+
+std::size_t TerminalCursor::putCost(unsigned char byte) const {
+  const char* box = boxBytesFor(byte);
+  return box != nullptr ? std::strlen(box) : 1;
 }
 
 void TerminalCursor::nextRow() {
@@ -165,8 +171,8 @@ void TerminalCursor::nextRow() {
 }
 
 void TerminalCursor::put(unsigned char byte, std::string& out) {
-  if (const char* utf8 = utf8ForBoxByte(byte)) {
-    out += utf8;
+  if (const char* box = boxBytesFor(byte)) {
+    out += box;
   } else {
     out += static_cast<char>(byte);
   }

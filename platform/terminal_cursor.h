@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal_abilities.h"
+
 namespace console {
 
 class TerminalCursor {
@@ -15,6 +17,8 @@ class TerminalCursor {
   // The window in cells; 0 for a side that is not known (output that is not a window).
   void setWindow(int columns, int rows);
   int rows() const { return rows_; }
+  // What the terminal may be sent: set once, before anything is written.
+  void setAbilities(TerminalAbilities abilities) { abilities_ = abilities; }
 
   // Something else has written to the terminal: neither the position nor the colours are known.
   void forget();
@@ -26,9 +30,10 @@ class TerminalCursor {
   std::size_t moveCost(int x, int y) const;
   void setAttribute(std::uint16_t attribute, std::string& out);
 
-  // One character, from the byte the world wrote (the board's line bytes become UTF-8).
+  // One character, from the byte the world wrote (the board's line bytes become UTF-8, or
+  // ASCII where the terminal has no UTF-8).
   void put(unsigned char byte, std::string& out);
-  static std::size_t putCost(unsigned char byte);
+  std::size_t putCost(unsigned char byte) const;
   // A line end: the start of the next row, scrolling the window when on its last row.
   void lineFeed(std::string& out);
   // One column back, onto the last character written even across a pending or a past wrap.
@@ -53,6 +58,10 @@ class TerminalCursor {
   // Colours nobody knows: no attribute the program writes has the high bits set.
   static constexpr std::uint16_t UNKNOWN_ATTRIBUTE = 0xFFFF;
 
+  // The one place where the board's line bytes and the attributes become the terminal's.
+  const char* boxBytesFor(unsigned char byte) const;
+
+  TerminalAbilities abilities_;
   int columns_ = 0;
   int rows_ = 0;
   // UNKNOWN, or the column; one past the last column while a wrap is pending.

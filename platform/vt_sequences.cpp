@@ -85,4 +85,18 @@ const char* utf8ForBoxByte(unsigned char byte) {
   return table[byte].bytes[0] != 0 ? table[byte].bytes : nullptr;
 }
 
+const char* asciiForBoxByte(unsigned char byte) {
+  static const auto table = [] {
+    struct Ascii {
+      char bytes[2] = {};
+    };
+    std::array<Ascii, 256> ascii{};
+    for (const box::Line& line : box::LINES) {
+      ascii[static_cast<unsigned char>(line.byte)].bytes[0] = line.ascii;
+    }
+    return ascii;
+  }();
+  return table[byte].bytes[0] != 0 ? table[byte].bytes : nullptr;
+}
+
 }  // namespace console

@@ -40,6 +40,9 @@ inline constexpr char ERASE_REST_OF_LINE[] = "\x1b[K";
 inline constexpr char RESET_COLOURS[] = "\x1b[0m";
 // CAN: aborts an escape sequence in progress, so that one cut short does not swallow the next.
 inline constexpr char CANCEL[] = "\x18";
+// Asks where the cursor is; the terminal answers CSI row ; column R on the input.
+inline constexpr char REPORT_CURSOR_POSITION[] = "\x1b[6n";
+inline constexpr char CURSOR_POSITION_REPORT = 'R';
 
 // The length of a sequence given as a string literal or as the result of join.
 template <class Sequence>
@@ -98,5 +101,7 @@ void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::
 // The UTF-8 form of one of the eleven code page 437 line-drawing bytes the board uses, or
 // nullptr for any other byte (which is written as it is).
 const char* utf8ForBoxByte(unsigned char byte);
+// The same in ASCII (+ - |), for a terminal without UTF-8; nullptr for any other byte.
+const char* asciiForBoxByte(unsigned char byte);
 
 }  // namespace console

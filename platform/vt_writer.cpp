@@ -50,6 +50,15 @@ void VtWriter::clearWindow() {
   frame_.start(window_.columns);
 }
 
+void VtWriter::pushIntoScrollBack(int rows) {
+  if (rows <= 0 || !window_.isKnown()) return;
+  cursor_.moveTo(0, window_.rows - 1, output_);
+  for (int i = 0; i < std::min(rows, window_.rows); ++i) cursor_.lineFeed(output_);
+  // The window's rows moved; only a clearing makes them known again.
+  cursor_.forget();
+  painter_.forget();
+}
+
 void VtWriter::setAnimating(bool animating) {
   animating_ = animating;
   output_ += animating ? HIDE_CURSOR.data() : SHOW_CURSOR.data();

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/frame_painter.h"
 #include "platform/frame.h"
+#include "platform/terminal_abilities.h"
 #include "platform/terminal_cursor.h"
 
 namespace console {
@@ -20,6 +21,8 @@ class VtWriter {
  public:
   void setWindow(WindowSize window);
   WindowSize window() const { return window_; }
+  // What the terminal may be sent (UTF-8, colours): set once, before anything is written.
+  void setAbilities(TerminalAbilities abilities) { cursor_.setAbilities(abilities); }
 
   // What the program writes, in frames and outside them.
   void write(const char* text, std::size_t length) {
@@ -38,6 +41,9 @@ class VtWriter {
   }
   void moveCursor(int x, int y);
   void clearWindow();
+  // Before the first clearing: line feeds on the window's last row push its top `rows` rows
+  // into the scroll-back, so that what the user had on screen is kept there.
+  void pushIntoScrollBack(int rows);
   // While the board animates the cursor is hidden, and lines do not wrap either, so that no
   // frame can scroll the window, even one drawn for a size the window has just left.
   void setAnimating(bool animating);

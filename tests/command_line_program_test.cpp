@@ -1,13 +1,15 @@
 // The command line of the real program: what each kind of command line writes where and the
 // exit status, a refusal that leaves the terminal as it was, and replayable runs read off the
 // screen day by day (the same seed draws the same days at any pace, run k of a session draws
-// from the seed S + k, and stream picks repeat too but differ from the classic ones).
+// from the seed S + k, and stream picks repeat too but differ from the classic ones), and the
+// seed of each replayable run on its status line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,49 @@ TEST(ReplayProgramTest, StreamPicksRepeatWithTheSeedAndDifferFromClassicOnes) {
   EXPECT_TRUE(first[0] == again[0]);
   // The same start population (the same seeding), then other picks from day 1.
   EXPECT_FALSE(first[0] == classic[0]);
+}
+
+
+// The status line on the first day of each run of a session with these arguments.
+std::vector<std::string> statusLinesOf(const std::vector<std::string>& arguments, int runs) {
+  std::vector<char*> argv = argvOf(arguments);
+  PtySession session(
+      [&argv] {
+        ::execv(PROGRAM_PATH, argv.data());
+        return 127;
+      },
+      {});
+  std::vector<std::string> lines;
+  EXPECT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  std::size_t from = 0;
+  for (int run = 0; run < runs; ++run) {
+    const std::size_t firstDay = waitForFrames(session, from, 1, milliseconds(5000));
+    EXPECT_NE(firstDay, std::string::npos);
+    if (firstDay == std::string::npos) break;
+    lines.push_back(screenOf(session.output(), 100, 50, firstDay).row(43));
+    EXPECT_TRUE(session.waitFor(RESTART, milliseconds(5000), firstDay));
+    from = session.output().find(RESTART, firstDay);
+    session.send(run + 1 < runs ? "y\r" : "n\r");
+  }
+  EXPECT_EQ(session.waitForExit(milliseconds(5000)), 0);
+  return lines;
+}
+
+TEST(ReplayProgramTest, TheStatusLineNamesTheSeedOfEachReplayableRun) {
+  const std::vector<std::string> seeded = statusLinesOf({"--seed", "7", "--days", "3"}, 2);
+  ASSERT_EQ(seeded.size(), 2u);
+  EXPECT_NE(seeded[0].find("  seed 7  "), std::string::npos) << seeded[0];
+  EXPECT_NE(seeded[1].find("  seed 8  "), std::string::npos) << seeded[1];
+  // Stream picks without a seed: the clock's second the run was seeded with.
+  const std::vector<std::string> stream = statusLinesOf({"--rng", "stream", "--days", "3"}, 1);
+  ASSERT_EQ(stream.size(), 1u);
+  EXPECT_TRUE(std::regex_search(stream[0], std::regex("  seed [0-9]+  "))) << stream[0];
+  // The classic picks on the clock cannot be replayed: no seed.
+  const std::vector<std::string> classic = statusLinesOf({"--days", "3"}, 1);
+  ASSERT_EQ(classic.size(), 1u);
+  EXPECT_EQ(classic[0].find("seed"), std::string::npos) << classic[0];
+  EXPECT_EQ(classic[0].substr(0, 7), "Humans ");
 }
 
 }  // namespace

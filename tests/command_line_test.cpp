@@ -133,7 +133,10 @@ TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {
                               "--seed S",
                               "0 to 4294967295",
                               "--rng classic|stream",
-                              "default classic"}) {
+                              "default classic",
+                              // the keys of a run, what it shows beside the board
+                              "Space pauses", "q ends the run", "status line", "chart",
+                              "NO_COLOR"}) {
       EXPECT_NE(help.find(entry), std::string::npos) << entry;
     }
   }

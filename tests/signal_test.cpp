@@ -162,6 +162,9 @@ int startWithOutputPiped(const char* program) {
   int ends[2];
   if (::pipe(ends) != 0) return 124;
   if (::fork() == 0) {
+    // The program leads the terminal's session here (a shell would): its end hangs up the
+    // terminal's foreground, cat included, which would then drop what it has not copied yet.
+    ::signal(SIGHUP, SIG_IGN);
     ::dup2(ends[0], STDIN_FILENO);
     ::close(ends[0]);
     ::close(ends[1]);
@@ -206,9 +209,13 @@ void killARunAndExpectTheTerminalBack(const RestoreCase& c, bool& cutInASequence
   EXPECT_LT(std::chrono::steady_clock::now() - sent, milliseconds(2000));
   EXPECT_TRUE(session.terminalIsCooked());
 
+  // Through a pipe the restore reaches the terminal only once cat, which outlives the program,
+  // has copied it.
+  const std::string restoreStart = "\x1b[?2026l\x1b[0m";
+  if (c.start == Start::OutputPiped) session.waitFor(restoreStart, milliseconds(2000));
   const std::string& out = session.output();
   // The restore: a CAN, then the closing of synchronized output and what follows it.
-  std::size_t restore = out.rfind("\x1b[?2026l\x1b[0m");
+  std::size_t restore = out.rfind(restoreStart);
   ASSERT_NE(restore, std::string::npos) << "no restore reached the terminal";
   if (restore > 0 && out[restore - 1] == '\x18') --restore;
   cutInASequence = screenOf(out, 100, 50, restore).inSequence();

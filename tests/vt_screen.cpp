@@ -124,9 +124,16 @@ void VtScreen::lineFeed() {
     ++y_;
     return;
   }
+  if (scrollBack_.size() == SCROLL_BACK_ROWS) scrollBack_.erase(scrollBack_.begin());
+  scrollBack_.push_back(row(0));
   cells_.erase(cells_.begin());
   cells_.emplace_back(static_cast<std::size_t>(columns_));
   ++scrolls_;
+}
+
+std::string VtScreen::cursorReport() const {
+  const int column = wrapPending_ ? columns_ : x_ + 1;
+  return "\x1b[" + std::to_string(y_ + 1) + ";" + std::to_string(column) + "R";
 }
 
 void VtScreen::erase(int fromX, int fromY, int toX, int toY) {

@@ -1,8 +1,9 @@
 // A small model of a VT terminal's window, for tests that must see what a user sees: it takes
 // the bytes a program wrote and keeps what the window shows, cell by cell (character and
-// colours), where the cursor is, and how often the window scrolled. It knows the sequences the
-// program uses (cursor moves, erasing, colours, cursor visibility, autowrap, synchronized
-// output) and ignores the others; CAN aborts a sequence in progress, as on a VT terminal.
+// colours), where the cursor is, how often the window scrolled, and the text of the rows it
+// scrolled off the top (the scroll-back). It knows the sequences the program uses (cursor
+// moves, erasing, colours, cursor visibility, autowrap, synchronized output) and ignores the
+// others; CAN aborts a sequence in progress, as on a VT terminal.
 #pragma once
 
 #include <string>
@@ -41,6 +42,11 @@ class VtScreen {
   // Nothing on row y: blanks on the terminal's own background.
   bool isBlankRow(int y) const;
   int scrolls() const { return scrolls_; }
+  // The rows scrolled off the window's top, oldest first, as text (the last SCROLL_BACK_ROWS).
+  const std::vector<std::string>& scrollBack() const { return scrollBack_; }
+  static constexpr std::size_t SCROLL_BACK_ROWS = 1000;
+  // What a terminal answers to a cursor position request (CSI 6 n): CSI row ; column R.
+  std::string cursorReport() const;
   int cursorX() const { return x_; }
   int cursorY() const { return y_; }
   bool cursorVisible() const { return cursorVisible_; }
@@ -74,6 +80,7 @@ class VtScreen {
   bool synchronizedOutput_ = false;
   bool scrollBackErased_ = false;
   int scrolls_ = 0;
+  std::vector<std::string> scrollBack_;
 
   enum class State { Text, Escape, Control } state_ = State::Text;
   std::string parameters_;

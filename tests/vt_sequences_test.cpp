@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct BoxCase {
   unsigned char byte;
   const char* utf8;
+  const char* ascii;  // for a terminal without UTF-8
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -45,24 +46,28 @@ void PrintTo(const BoxCase& c, std::ostream* os) { *os << int(c.byte); }
 
 class BoxTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(BoxTest, LineBytesBecomeBoxDrawingCharacters) {
+TEST_P(BoxTest, LineBytesBecomeBoxDrawingCharactersOrAscii) {
   const char* utf8 = console::utf8ForBoxByte(GetParam().byte);
   ASSERT_NE(utf8, nullptr);
   EXPECT_STREQ(utf8, GetParam().utf8);
+  const char* ascii = console::asciiForBoxByte(GetParam().byte);
+  ASSERT_NE(ascii, nullptr);
+  EXPECT_STREQ(ascii, GetParam().ascii);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineBytes, BoxTest,
-                         ::testing::Values(BoxCase{0xDA, "┌"}, BoxCase{0xBF, "┐"},
-                                           BoxCase{0xC2, "┬"}, BoxCase{0xD9, "┘"},
-                                           BoxCase{0xC0, "└"}, BoxCase{0xC3, "├"},
-                                           BoxCase{0xB4, "┤"}, BoxCase{0xC1, "┴"},
-                                           BoxCase{0xC5, "┼"}, BoxCase{0xB3, "│"},
-                                           BoxCase{0xC4, "─"}),
+                         ::testing::Values(BoxCase{0xDA, "┌", "+"}, BoxCase{0xBF, "┐", "+"},
+                                           BoxCase{0xC2, "┬", "+"}, BoxCase{0xD9, "┘", "+"},
+                                           BoxCase{0xC0, "└", "+"}, BoxCase{0xC3, "├", "+"},
+                                           BoxCase{0xB4, "┤", "+"}, BoxCase{0xC1, "┴", "+"},
+                                           BoxCase{0xC5, "┼", "+"}, BoxCase{0xB3, "│", "|"},
+                                           BoxCase{0xC4, "─", "-"}),
                          [](const auto& info) { return "Byte" + std::to_string(info.param.byte); });
 
 TEST(BoxTest, OtherBytesAreLeftAlone) {
   for (unsigned char byte : std::string("HZ *\xE9")) {
     EXPECT_EQ(console::utf8ForBoxByte(byte), nullptr) << int(byte);
+    EXPECT_EQ(console::asciiForBoxByte(byte), nullptr) << int(byte);
   }
 }
 

@@ -7,18 +7,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <streambuf>
+#include <string>
 
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
+#include "platform/cursor_report.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/terminal_mode_posix.h"
+#include "platform/terminal_abilities.h"
+#include "platform/vt_sequences.h"
 #include "platform/vt_writer.h"
 
 namespace console {
@@ -160,6 +166,12 @@ bool takeWindowEvents() {
 class StandardInputBlocks : public BlockSource {
  public:
   long read(unsigned char* buffer, std::size_t capacity, int timeoutMs) override {
+    if (!putBack_.empty()) {
+      const std::size_t count = std::min(capacity, putBack_.size());
+      std::memcpy(buffer, putBack_.data(), count);
+      putBack_.erase(0, count);
+      return static_cast<long>(count);
+    }
     for (;;) {
       // Before every wait, not only after one was interrupted: the signal may have come while
       // the question was being written.
@@ -178,6 +190,14 @@ class StandardInputBlocks : public BlockSource {
       return count > 0 ? static_cast<long>(count) : ByteSource::END;
     }
   }
+
+  // Keys read early (while waiting for the terminal's answer): they come next, in order.
+  void putBack(const std::string& bytes) { putBack_.insert(0, bytes); }
+  bool hasPutBack() const { return !putBack_.empty(); }
+  void discardPutBack() { putBack_.clear(); }
+
+ private:
+  std::string putBack_;
 };
 
 StandardInputBlocks standardInputBlocks;
@@ -187,6 +207,41 @@ KeyDecoder keyDecoder(standardInputBytes);
 bool secondKeyDue = false;
 bool inputEnded = false;
 unsigned windowEventsTold = 0;  // the sum of both counts, as last told
+bool clearedBefore = false;
+
+// Long enough for a terminal on the same machine or a near one to answer; an answer later
+// than this is read as a key (and dropped, as an unknown key is).
+constexpr int CURSOR_REPORT_WAIT_MS = 100;
+
+// How many rows from the window's top hold text, as the terminal tells where its cursor is.
+// 0 when it cannot be asked or does not answer: then nothing is pushed, which on a terminal
+// that answers no report (output being recorded, not shown) keeps a window of blank lines out
+// of the record. Keys typed meanwhile are kept for the key reader.
+int rowsInUse() {
+  if (!writer.window().isKnown() || !TerminalMode::inputIsTerminal()) return 0;
+  flushOutput();
+  const int error = writeAll(STDOUT_FILENO, vt::REPORT_CURSOR_POSITION,
+                             sizeof vt::REPORT_CURSOR_POSITION - 1);
+  if (error != 0) failOutput(error);
+  CursorReport report;
+  const std::uint64_t deadline = tickCount() + CURSOR_REPORT_WAIT_MS;
+  for (std::uint64_t now = tickCount(); !report.complete() && now < deadline; now = tickCount()) {
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    if (::poll(&input, 1, static_cast<int>(deadline - now)) <= 0) continue;
+    unsigned char bytes[64];
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      for (ssize_t i = 0; i < count; ++i) report.feed(bytes[i]);
+    } else if (count == 0 || errno != EINTR) {
+      break;  // the end of input: the key reader finds it again
+    }
+  }
+  standardInputBlocks.putBack(report.otherBytes());
+  if (!report.complete()) return 0;
+  return std::min(report.rowsInUse(), writer.window().rows);
+}
 
 }  // namespace
 
@@ -205,6 +260,9 @@ Terminal::Terminal() {
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
+  writer.setAbilities({localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                    std::getenv("LANG")),
+                       coloursWanted(std::getenv("NO_COLOR"))});
 }
 
 Terminal::~Terminal() {
@@ -239,6 +297,11 @@ void setCursorPosition(Handle, int x, int y) {
 void clearWindow() {
   assert(terminalHeld);
   coutBuffer.drain();
+  if (!clearedBefore) {
+    // What the user had on the window goes into the scroll-back, not away.
+    clearedBefore = true;
+    writer.pushIntoScrollBack(rowsInUse());
+  }
   writer.clearWindow();
 }
 
@@ -282,6 +345,7 @@ void discardTypeAhead() {
   if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
   standardInputBytes.discard();
+  standardInputBlocks.discardPutBack();
   keyDecoder.discardPending();
   secondKeyDue = false;
 }
@@ -327,7 +391,8 @@ int waitForKeyUntil(std::uint64_t tick) {
     };
     const std::uint64_t remaining = tick - now;
     // Keys read in the same block as the last one are there already: no wait for them.
-    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes();
+    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes() ||
+                            standardInputBlocks.hasPutBack();
     const int ready =
         keyWaiting ? 1
                    : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));

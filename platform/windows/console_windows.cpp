@@ -27,6 +27,7 @@
 #include "platform/windows/frame_windows.h"
 #include "platform/frame.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_abilities.h"
 
 namespace console {
 namespace {
@@ -120,6 +121,7 @@ struct Layer {
   HANDLE output = nullptr;
   WORD consoleAttribute = DEFAULT_ATTRIBUTE;  // what the console writes text in
   WORD wantedAttribute = DEFAULT_ATTRIBUTE;   // what the program set last
+  bool colours = true;  // false under NO_COLOR: everything in the console's own attribute
   // The buffer cell that (0, 0) stands for: the window's top left when it was last cleared or
   // resized, so that positions are the window's, as on a terminal.
   COORD origin = {0, 0};
@@ -343,6 +345,7 @@ Terminal::Terminal() {
   holdFineTimer();
   layer.isHeld = true;
   layer.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  layer.colours = coloursWanted(std::getenv("NO_COLOR"));
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(layer.output, &mode) && GetConsoleScreenBufferInfo(layer.output, &info)) {
@@ -379,6 +382,7 @@ Terminal::~Terminal() {
 Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
 
 void setTextAttribute(Handle, std::uint16_t attribute) {
+  if (!layer.colours) attribute = restore.attribute;
   if (layer.inFrame) {
     layer.frame.setAttribute(attribute);
     return;
