@@ -76,6 +76,7 @@ bench:
 	  --benchmark_report_aggregates_only=true; done
 	$(BENCH_DIR)/bench/start_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/whole_run.sh $(BENCH_DIR)
+	$(BENCH_DIR)/bench/batch_bench
 
 # libFuzzer targets, built with clang and the sanitizers, each run for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz

@@ -50,6 +50,62 @@ struct NumberOption {
 
 std::string refusal(const std::string& what) { return "zombie-city: " + what + '\n' + TRY_HELP; }
 
+// The setting an option names, if a batch sweeps it.
+std::optional<Sweep::Setting> sweeps(const char* option) {
+  for (int i = 0; i < Sweep::SETTINGS; ++i) {
+    const auto setting = static_cast<Sweep::Setting>(i);
+    if (std::string(option) == Sweep::optionOf(setting)) return setting;
+  }
+  return std::nullopt;
+}
+
+// K/M with 1 <= K <= M.
+std::optional<BatchOptions::Shard> shardOf(const std::string& text) {
+  const std::string::size_type slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::optional<std::uint64_t> parts = wholeNumber(text.substr(slash + 1), 1, UINT32_MAX);
+  if (!parts) return std::nullopt;
+  const std::optional<std::uint64_t> part = wholeNumber(text.substr(0, slash), 1, *parts);
+  if (!part) return std::nullopt;
+  BatchOptions::Shard shard;
+  shard.part = *part;
+  shard.parts = *parts;
+  return shard;
+}
+
+// What is wrong with a batch's options (after the numbers and the settings), or nothing; the
+// options the numbers do not hold are completed here.
+std::optional<std::string> batchProblem(BatchOptions& batch, const CLI::App& app,
+                                        const std::string& csv, const std::string& trace,
+                                        const std::string& shard) {
+  if (app.count("--delay") != 0) {
+    return "--delay is for runs drawn on screen: a batch does not pause";
+  }
+  for (const auto& [name, file] : {std::pair{"--csv", &csv}, std::pair{"--trace", &trace}}) {
+    if (app.count(name) != 0 && file->empty()) return std::string(name) + " needs a value: a file";
+  }
+  batch.csvPath = csv;
+  batch.tracePath = trace;
+  if (app.count("--shard") != 0) {
+    const std::optional<BatchOptions::Shard> part = shardOf(shard);
+    if (!part) return "--shard takes K/M, part K of M parts with 1 <= K <= M, not '" + shard + "'";
+    if (!batch.seed) return "--shard needs --seed S, so that every part runs the same experiment";
+    batch.shard = *part;
+  }
+  if (batch.sweep.crowded()) {
+    const Settings example = batch.sweep.crowdedExample();
+    const std::string cells = std::to_string(static_cast<long long>(example.size) * example.size);
+    return "--humans " + std::to_string(example.humans) + " and --zombies " +
+           std::to_string(example.zombies) + " do not fit into the " + cells + " cells of --size " +
+           std::to_string(example.size) + ": together at most " + cells;
+  }
+  const std::optional<std::uint64_t> combinations = batch.sweep.combinations();
+  if (!combinations || *combinations > UINT64_MAX / batch.runs) {
+    return "the batch would make more than " + std::to_string(UINT64_MAX) + " runs";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const argv[]) {
@@ -78,6 +134,11 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
       {"--seed", "S", "replayable runs: run k draws from the seed S + k", 0, UINT32_MAX,
        [&line](std::uint64_t value) { line.plan_.seed = static_cast<std::uint32_t>(value); },
        "the clock"},
+      {"--batch", "N", "N runs of every combination of the settings, not drawn: CSV", 1,
+       MAX_BATCH_RUNS, [&line](std::uint64_t value) { line.batch_.runs = value; }, "none"},
+      {"--jobs", "J", "a batch's worker threads", 1, MAX_JOBS,
+       [&line](std::uint64_t value) { line.batch_.jobs = static_cast<int>(value); },
+       "the machine's cores"},
   };
 
   CLI::App app(ABOUT, "zombie-city");
@@ -92,8 +153,11 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
              "and double the pause, q ends the run. A status line under the board gives the\n"
              "day's humans and zombies, the pace, the seed of a replayable run and the keys; a\n"
              "chart of both populations stands beside the board where the window has room.\n"
-             "NO_COLOR turns the colours off; a locale that is not UTF-8 gets an ASCII ruling.\n"
-             "See zombie-city(6).");
+             "NO_COLOR turns the colours off; a locale that is not UTF-8 gets an ASCII ruling.\n\n"
+             "With --batch N nothing is drawn: each setting from --size to --days takes a\n"
+             "list (5,10,20) or a range (5:50:5), every combination runs N times, run i with\n"
+             "the seed S + i, and a CSV row per run goes to standard output (a summary to\n"
+             "standard error). See zombie-city(6).");
   app.get_formatter()->column_width(20);
   bool help = false;
   bool version = false;
@@ -107,6 +171,21 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
         ->type_name(number.valueName)
         ->expected(0, 1)  // a missing value is refused below, naming the option
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  // The batch's files and its part, checked below.
+  std::string csv;
+  std::string trace;
+  std::string shard;
+  for (CLI::Option* option :
+       {app.add_option("--csv", csv, "a batch's CSV into FILE (made anew), not standard output")
+            ->type_name("FILE"),
+        app.add_option("--trace", trace, "a batch's counts of every day of every run into FILE")
+            ->type_name("FILE"),
+        app.add_option("--shard", shard,
+                       "part K of M of a batch's rows, for one of M machines;\n"
+                       "needs --seed; only part 1 writes the CSV header")
+            ->type_name("K/M")}) {
+    option->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   }
   std::string rng;
   app.add_option("--rng", rng,
@@ -143,8 +222,22 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
                              : "unexpected argument '" + first + "'; only options are taken");
     return line;
   }
+  const bool batch = app.count("--batch") != 0;
   for (NumberOption& number : numbers) {
     if (app.count(number.name) == 0) continue;
+    if (batch && sweeps(number.name)) {
+      // In a batch a setting takes a list or a range of values.
+      std::string why;
+      std::optional<SweepValues> values =
+          SweepValues::parse(number.given, static_cast<std::int64_t>(number.low),
+                             static_cast<std::int64_t>(number.high), why);
+      if (!values) {
+        line.text_ = refusal(std::string(number.name) + ' ' + why);
+        return line;
+      }
+      line.batch_.sweep.set(*sweeps(number.name), std::move(*values));
+      continue;
+    }
     const std::string range =
         "a whole number from " + std::to_string(number.low) + " to " + std::to_string(number.high);
     if (number.given.empty()) {
@@ -167,6 +260,23 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
                                        : "--rng takes classic or stream, not '" + rng + "'");
       return line;
     }
+  }
+  if (!batch) {
+    for (const char* name : {"--jobs", "--csv", "--trace", "--shard"}) {
+      if (app.count(name) == 0) continue;
+      line.text_ = refusal(std::string(name) + " is for a batch of runs: give --batch N too");
+      return line;
+    }
+  } else {
+    line.batch_.seed = line.plan_.seed;
+    line.batch_.picks = line.plan_.picks;
+    const std::optional<std::string> problem = batchProblem(line.batch_, app, csv, trace, shard);
+    if (problem) {
+      line.text_ = refusal(*problem);
+      return line;
+    }
+    line.action_ = Action::Batch;
+    return line;
   }
   const long long cells = static_cast<long long>(settings.size) * settings.size;
   if (static_cast<long long>(settings.humans) + settings.zombies > cells) {

@@ -1,22 +1,28 @@
-// The command line: what the user asked for (a run with its settings, the help, the version)
-// or, for anything the program cannot run, the usage error to show. Parsing touches nothing
+// The command line: what the user asked for (a run with its settings, a batch of runs with the
+// settings swept, the help, the version) or, for anything the program cannot run, the usage
+// error to show. Parsing touches nothing
 // (no terminal, no output), so it happens before the terminal is set up; the caller prints
 // the text to the stream that exitStatus() implies and ends, or runs with the options.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/constants.h"
+#include "control/batch_options.h"
 #include "world/random.h"
 #include "world/settings.h"
 
 class CommandLine {
  public:
-  enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+  enum class Action { Run, Batch, ShowHelp, ShowVersion, Refuse };
 
   // The largest city side accepted: a day of a city that size takes about as long as the
   // pause between two days.
   static constexpr int MAX_SIZE = 1000;
+  // The most runs of a combination: each of them has a seed of its own.
+  static constexpr std::uint64_t MAX_BATCH_RUNS = std::uint64_t{1} << 32;
+  static constexpr int MAX_JOBS = 1024;
 
   // argv[0] .. argv[argc - 1], as main receives them.
   static CommandLine parse(int argc, const char* const argv[]);
@@ -26,6 +32,8 @@ class CommandLine {
   const Settings& settings() const { return settings_; }
   int delayMs() const { return delayMs_; }
   const RandomPlan& plan() const { return plan_; }
+  // For Batch: the experiment.
+  const BatchOptions& batch() const { return batch_; }
   // For ShowHelp and ShowVersion the text for standard output; for Refuse the lines for
   // standard error (what is wrong, then where to read more).
   const std::string& text() const { return text_; }
@@ -37,5 +45,6 @@ class CommandLine {
   Settings settings_;
   int delayMs_ = FRAME_DELAY_MS;
   RandomPlan plan_;
+  BatchOptions batch_;
   std::string text_;
 };

@@ -1,10 +1,12 @@
-// zombie-city: reads the command line, then asks whether to start, runs the simulation a day at
-// a time while the board is redrawn in place, shows the census at the end of a run, and offers
-// another run. The command line is read before the terminal is touched, so that the help, the
-// version and a usage error leave it as it was.
+// zombie-city: reads the command line; then either runs a batch of runs without drawing, or
+// asks whether to start, runs the simulation a day at a time while the board is redrawn in
+// place, shows the census at the end of a run, and offers another run. The command line is read
+// before the terminal is touched, so that the help, the version and a usage error leave it as
+// it was.
 #include <iostream>
 #include <memory>
 
+#include "control/batch.h"
 #include "control/command_line.h"
 #include "control/console_input.h"
 #include "control/run_control.h"
@@ -23,6 +25,8 @@ int main(int argc, char* argv[]) {
       break;
     case CommandLine::Action::Refuse: std::cerr << line.text() << std::flush; break;
     case CommandLine::Action::Run: break;
+    // No terminal is set up: a batch works without one.
+    case CommandLine::Action::Batch: return Batch::run(line.batch());
   }
   if (line.action() != CommandLine::Action::Run) return line.exitStatus();
 

@@ -1,0 +1,197 @@
+#include "control/batch_runner.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "control/run_control.h"
+
+namespace {
+
+// Finished rows that may wait for the caller, per worker: enough that a worker seldom waits
+// for a slow run of another, few enough that the traces held stay small.
+constexpr std::uint64_t ROWS_AHEAD_PER_JOB = 32;
+constexpr auto LISTENER_PERIOD = std::chrono::milliseconds(100);
+
+// The rows between the workers and the caller: workers claim the next row while it is within
+// the window ahead of the caller's next, and put its result into the row's slot.
+class RowQueue {
+ public:
+  RowQueue(std::uint64_t firstRow, std::uint64_t endRow, std::uint64_t window)
+      : slots_(static_cast<std::size_t>(window)),
+        nextToClaim_(firstRow),
+        nextToTake_(firstRow),
+        endRow_(endRow) {}
+
+  // The next row to run, or false when there is none or the run is cancelled.
+  bool claim(std::uint64_t& row) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    roomAhead_.wait(lock, [this] {
+      return cancelled_ || nextToClaim_ == endRow_ || nextToClaim_ < nextToTake_ + slots_.size();
+    });
+    if (cancelled_ || nextToClaim_ == endRow_) return false;
+    row = nextToClaim_++;
+    return true;
+  }
+
+  // Hands the result of a claimed row over; result gets back what the slot held, whose
+  // storage the next run reuses.
+  void finish(RunResult& result) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Slot& slot = slotOf(result.row);
+    std::swap(slot.result, result);
+    slot.ready = true;
+    if (slot.result.row == nextToTake_) rowReady_.notify_one();
+  }
+
+  // Waits up to period for the next row; nullptr when it has not come, or there is none.
+  const RunResult* next(std::chrono::milliseconds period) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (nextToTake_ == endRow_) return nullptr;
+    Slot& slot = slotOf(nextToTake_);
+    if (!rowReady_.wait_for(lock, period, [&slot] { return slot.ready; })) return nullptr;
+    // The slot stays the caller's until release(): no worker writes it before then.
+    return &slot.result;
+  }
+
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      slotOf(nextToTake_).ready = false;
+      ++nextToTake_;
+    }
+    roomAhead_.notify_all();
+  }
+
+  bool allTaken() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return nextToTake_ == endRow_;
+  }
+
+  void cancel() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      cancelled_ = true;
+    }
+    roomAhead_.notify_all();
+  }
+
+ private:
+  struct Slot {
+    RunResult result;
+    bool ready = false;
+  };
+  Slot& slotOf(std::uint64_t row) { return slots_[static_cast<std::size_t>(row % slots_.size())]; }
+
+  std::mutex mutex_;
+  std::condition_variable roomAhead_;
+  std::condition_variable rowReady_;
+  std::vector<Slot> slots_;
+  std::uint64_t nextToClaim_;
+  std::uint64_t nextToTake_;
+  std::uint64_t endRow_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+BatchRunner::BatchRunner(const Plan& plan) : plan_(plan) {
+  assert(plan.sweep != nullptr && plan.jobs >= 1 && plan.runsPerCombination >= 1);
+  assert(plan.firstRow <= plan.endRow);
+}
+
+Outcome BatchRunner::outcomeOf(const City& city) {
+  if (city.humanCount <= 0 && city.zombieCount <= 0) return Outcome::BothDiedOut;
+  if (city.humanCount <= 0) return Outcome::HumansDiedOut;
+  if (city.zombieCount <= 0) return Outcome::ZombiesDiedOut;
+  return Outcome::DayLimit;
+}
+
+bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks picks, bool trace,
+                           RunResult& result, const std::atomic<bool>& cancelled) {
+  RandomPlan plan;
+  plan.picks = picks;
+  plan.seed = seed;
+  city.random().replan(plan);
+  city.clear();
+  // As the run control starts a run and steps its days, without the drawing and the pause.
+  city.populate();
+  city.countOrganisms();
+  result.trace.clear();
+  if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
+  while (!RunControl::isOver(city)) {
+    if (cancelled.load(std::memory_order_relaxed)) return false;
+    city.step();
+    city.countOrganisms();
+    if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
+  }
+  result.seed = seed;
+  result.days = city.day;
+  result.humans = city.humanCount;
+  result.zombies = city.zombieCount;
+  result.outcome = outcomeOf(city);
+  return true;
+}
+
+bool BatchRunner::run(const Listener& listener) {
+  const auto jobs = static_cast<std::uint64_t>(plan_.jobs);
+  RowQueue queue(plan_.firstRow, plan_.endRow, jobs * ROWS_AHEAD_PER_JOB);
+  std::atomic<bool> cancelled{false};
+
+  auto work = [this, &queue, &cancelled] {
+    std::unique_ptr<City> city;
+    std::uint64_t cityCombination = 0;
+    RunResult result;
+    std::uint64_t row = 0;
+    while (queue.claim(row)) {
+      const std::uint64_t combination = row / plan_.runsPerCombination;
+      if (!city || combination != cityCombination) {
+        city = std::make_unique<City>(plan_.sweep->combination(combination));
+        cityCombination = combination;
+      }
+      result.row = row;
+      result.combination = combination;
+      result.run = row % plan_.runsPerCombination;
+      const auto seed = static_cast<std::uint32_t>(plan_.firstSeed + result.run);
+      if (!simulate(*city, seed, plan_.picks, plan_.trace, result, cancelled)) return;
+      queue.finish(result);
+    }
+  };
+  std::vector<std::thread> workers;
+  const std::uint64_t rows = plan_.endRow - plan_.firstRow;
+  for (std::uint64_t i = 0; i < std::min(jobs, std::max<std::uint64_t>(rows, 1)); ++i) {
+    workers.emplace_back(work);
+  }
+
+  bool complete = true;
+  auto lastCall = std::chrono::steady_clock::now();
+  while (!queue.allTaken()) {
+    const RunResult* result = queue.next(LISTENER_PERIOD);
+    if (result != nullptr) {
+      const bool more = listener.take(*result);
+      queue.release();
+      if (!more) {
+        complete = false;
+        break;
+      }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (result == nullptr || now - lastCall >= LISTENER_PERIOD) {
+      lastCall = now;
+      if (!listener.carryOn()) {
+        complete = false;
+        break;
+      }
+    }
+  }
+  if (!complete) {
+    cancelled.store(true, std::memory_order_relaxed);
+    queue.cancel();
+  }
+  for (std::thread& worker : workers) worker.join();
+  return complete;
+}

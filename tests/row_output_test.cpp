@@ -1,0 +1,103 @@
+// Where the batch's rows go: a file gets every row; a write that fails is reported once, names
+// the output and the reason, and drops the rows after it; a file that fills up mid-buffer is
+// cut back to whole rows.
+#include "control/row_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace {
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string temporaryPath(const char* name) { return ::testing::TempDir() + "row_output_" + name; }
+
+// Rows of 100 bytes, numbered, so a cut row shows.
+std::string rows(int first, int count) {
+  std::string text;
+  for (int i = first; i < first + count; ++i) {
+    std::string row = std::to_string(i) + ',';
+    row.append(99 - row.size(), 'x');
+    text += row + '\n';
+  }
+  return text;
+}
+
+TEST(RowOutputTest, AFileGetsEveryRow) {
+  const std::string path = temporaryPath("every");
+  std::string why;
+  auto output = RowOutput::create(path, why);
+  ASSERT_TRUE(output) << why;
+  for (int i = 0; i < 2000; i += 10) output->add(rows(i, 10));  // three buffers and more
+  EXPECT_TRUE(output->close());
+  EXPECT_FALSE(output->failed());
+  EXPECT_EQ(contentsOf(path), rows(0, 2000));
+  std::remove(path.c_str());
+}
+
+TEST(RowOutputTest, AFileThatCannotBeMadeSaysWhy) {
+  std::string why;
+  EXPECT_FALSE(RowOutput::create(temporaryPath("no/such/folder/file"), why));
+  EXPECT_NE(why.find("cannot create '"), std::string::npos) << why;
+}
+
+#ifndef _WIN32
+TEST(RowOutputTest, AFullDiskFailsOnceWithItsReason) {
+  std::string why;
+  auto output = RowOutput::create("/dev/full", why);
+  ASSERT_TRUE(output) << why;
+  output->add(rows(0, 3));
+  EXPECT_FALSE(output->flush());
+  EXPECT_EQ(output->failure(), "cannot write to '/dev/full': No space left on device");
+  output->add(rows(3, 3));
+  EXPECT_FALSE(output->close());
+  EXPECT_EQ(output->failure(), "cannot write to '/dev/full': No space left on device");
+}
+
+// The file may grow to 100000 bytes: the second buffer fills it in the middle of a row.
+TEST(RowOutputTest, AFileThatFillsUpKeepsWholeRowsOnly) {
+  const std::string path = temporaryPath("full");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 100000;
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string why;
+    auto output = RowOutput::create(path, why);
+    if (!output) ::_exit(3);
+    for (int i = 0; i < 2000; i += 10) output->add(rows(i, 10));
+    ::_exit(!output->close() && output->failure().find("File too large") != std::string::npos ? 0
+                                                                                              : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string written = contentsOf(path);
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), 100000u);
+  EXPECT_EQ(written, rows(0, static_cast<int>(written.size() / 100)));
+  std::remove(path.c_str());
+}
+#endif
+
+}  // namespace
