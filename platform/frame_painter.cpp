@@ -15,17 +15,20 @@ constexpr int MAX_CELLS_THROUGH = 4;
 
 void FramePainter::windowCleared() {
   known_ = true;
+  compareAll_ = true;
   for (std::vector<Cell>& row : shown_) row.clear();
 }
 
 void FramePainter::rowsMovedUp(int rows) {
   assert(rows > 0);
+  compareAll_ = true;
   const auto moved = std::min(shown_.size(), static_cast<std::size_t>(rows));
   shown_.erase(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(moved));
   shown_.resize(shown_.size() + moved);
 }
 
 void FramePainter::forgetCells(int columns) {
+  compareAll_ = true;
   for (std::vector<Cell>& row : shown_) {
     row.assign(std::max(static_cast<std::size_t>(columns), row.size() + 1), UNKNOWN_CELL);
   }
@@ -37,6 +40,8 @@ void FramePainter::collectChanges(const WindowModel& model) {
   const auto rows = static_cast<std::size_t>(model.rowCount());
   shown_.resize(rows);
   for (std::size_t y = 0; y < rows; ++y) {
+    // A row the model did not change still shows what it was painted with.
+    if (!compareAll_ && !model.rowChangedSincePresented(static_cast<int>(y))) continue;
     const std::vector<Cell>& cells = model.row(static_cast<int>(y));
     std::vector<Cell>& shown = shown_[y];
     auto capped = [columns](std::size_t x) {
@@ -69,6 +74,7 @@ void FramePainter::collectChanges(const WindowModel& model) {
     }
     shown.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end));
   }
+  compareAll_ = false;
 }
 
 bool FramePainter::throughCells(const WindowModel& model, int from, int to, int y,

@@ -16,7 +16,10 @@ namespace console {
 class FramePainter {
  public:
   // What the window shows is not known (a resize, a resume, someone else's output).
-  void invalidate() { known_ = false; }
+  void invalidate() {
+    known_ = false;
+    compareAll_ = true;
+  }
   bool knowsWindow() const { return known_; }
   // The window has just been cleared: every row is blank.
   void windowCleared();
@@ -51,6 +54,9 @@ class FramePainter {
 
   bool known_ = false;
   bool rowsKnown_ = false;
+  // What is shown changed besides the paints: every row is compared, not only those the model
+  // reports changed.
+  bool compareAll_ = true;
   Order order_ = Order::ByColour;
   // Each row as shown, from column 0, without the blanks at its end.
   std::vector<std::vector<Cell>> shown_;

@@ -12,7 +12,10 @@ const std::vector<Cell> NO_CELLS;
 
 void WindowModel::resize(int columns, int rows) {
   assert(columns >= 0 && rows >= 0);
-  if (columns != columns_ || rows != rows_) rowsMoved_ = true;
+  if (columns != columns_ || rows != rows_) {
+    rowsMoved_ = true;
+    rowsChanged_ = true;
+  }
   columns_ = columns;
   if (columns_ > 0 && x_ > columns_ - 1 && !wrapPending()) x_ = columns_ - 1;
   if (columns_ > 0 && x_ > columns_) x_ = columns_;
@@ -27,6 +30,7 @@ void WindowModel::resize(int columns, int rows) {
       }
       while (above_.size() > ROWS_LAID_ASIDE) above_.pop_front();
       y_ -= aside;
+      rowsChanged_ = true;
     }
     if (grid_.size() > wanted) grid_.resize(wanted);
     // Taller: the rows laid aside come back above.
@@ -34,6 +38,7 @@ void WindowModel::resize(int columns, int rows) {
       grid_.insert(grid_.begin(), std::move(above_.back()));
       above_.pop_back();
       ++y_;
+      rowsChanged_ = true;
     }
     grid_.resize(wanted);
   }
@@ -43,7 +48,11 @@ void WindowModel::resize(int columns, int rows) {
 void WindowModel::presented() {
   cleared_ = false;
   scrolledLines_ = 0;
-  for (Row& row : grid_) row.writtenTo = 0;
+  rowsChanged_ = false;
+  for (Row& row : grid_) {
+    row.writtenTo = 0;
+    row.changed = false;
+  }
 }
 
 int WindowModel::writtenSincePresented(int y) const {
@@ -103,6 +112,7 @@ void WindowModel::put(unsigned char byte) {
       if (x > row.cells.size()) row.cells.resize(x, BLANK);
       row.cells.push_back(Cell{byte, attribute_});
     }
+    row.changed = true;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
   // Past the last column the position is kept, so that a line wider than the window is cut
@@ -122,6 +132,7 @@ void WindowModel::putRunOfFrame(const char* text, std::size_t length) {
       row.cells[x + i] = Cell{static_cast<unsigned char>(text[i]), attribute_};
     }
     row.writtenTo = std::max(row.writtenTo, x_ + static_cast<int>(count));
+    row.changed = true;
   }
   // Past the last column the position is kept: the rest of the run is cut at the edge.
   x_ += static_cast<int>(length);
@@ -137,6 +148,7 @@ void WindowModel::startRowOfFrame(Row& row) {
   row.cells.clear();
   row.continuesAbove = false;
   row.writtenThisFrame = true;
+  row.changed = true;
 }
 
 void WindowModel::lineFeed() {
@@ -175,6 +187,7 @@ void WindowModel::scrollUp() {
   grid_.emplace_back();
   ++scrolledLines_;
   rowsMoved_ = true;
+  rowsChanged_ = true;
 }
 
 void WindowModel::moveTo(int x, int y) {
@@ -192,6 +205,7 @@ void WindowModel::clear() {
   x_ = 0;
   y_ = 0;
   cleared_ = true;
+  rowsChanged_ = true;
   scrolledLines_ = 0;
   rowsMoved_ = false;
 }
@@ -204,8 +218,11 @@ void WindowModel::beginFrame() {
 void WindowModel::eraseRestOfRow() {
   if (rows_ > 0 && y_ >= rows_) return;
   if (static_cast<std::size_t>(y_) >= grid_.size()) return;
-  std::vector<Cell>& cells = grid_[static_cast<std::size_t>(y_)].cells;
-  if (static_cast<std::size_t>(x_) < cells.size()) cells.resize(static_cast<std::size_t>(x_));
+  Row& row = grid_[static_cast<std::size_t>(y_)];
+  if (static_cast<std::size_t>(x_) < row.cells.size()) {
+    row.cells.resize(static_cast<std::size_t>(x_));
+    row.changed = true;
+  }
 }
 
 void WindowModel::endFrame() {

@@ -56,6 +56,7 @@ class WindowModel {
       Row& row = grid_[static_cast<std::size_t>(y_)];
       if (row.writtenThisFrame && static_cast<std::size_t>(x_) == row.cells.size()) {
         row.cells.push_back(Cell{static_cast<unsigned char>(text[0]), attribute_});
+        row.changed = true;
         if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
         ++x_;
         return;
@@ -87,6 +88,13 @@ class WindowModel {
   int linesScrolledSincePresented() const { return scrolledLines_; }
   // One past the last column of row y that text reached since the last presentation.
   int writtenSincePresented(int y) const;
+  // Row y may hold other cells than at the last presentation: it was written to or erased,
+  // or the rows moved (a scroll, a clearing, a new size). A row not reported holds what was
+  // presented, so a presentation need not compare it.
+  bool rowChangedSincePresented(int y) const {
+    return rowsChanged_ ||
+           (y >= 0 && static_cast<std::size_t>(y) < grid_.size() && grid_[static_cast<std::size_t>(y)].changed);
+  }
   void presented();
 
  private:
@@ -94,6 +102,7 @@ class WindowModel {
     std::vector<Cell> cells;
     bool continuesAbove = false;  // text wrapped into it from the row above
     bool writtenThisFrame = false;
+    bool changed = false;  // since the last presentation
     int writtenTo = 0;
   };
   Row& rowAt(int y);
@@ -123,6 +132,7 @@ class WindowModel {
   bool cleared_ = false;
   bool rowsMoved_ = false;  // since the last clearing
   int scrolledLines_ = 0;
+  bool rowsChanged_ = true;  // every row, since the last presentation
 };
 
 }  // namespace console

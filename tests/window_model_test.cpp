@@ -1,7 +1,8 @@
 // The window's model applies what the program writes as a terminal would, in one table: the
 // wrap at the last column, backspace across a wrap, a line written anew over a longer one, a
 // scroll at the last row, a line cut at the edge while animating, a day writing its rows anew,
-// and a window shrunk around the cursor and grown back.
+// and a window shrunk around the cursor and grown back. Every row that holds other text than
+// at the last presentation must be reported changed, or it would never be shown.
 #include "platform/window_model.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ std::string rowText(const WindowModel& model, int y) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The rows as the last presentation took them: a case's steps present through present().
+std::vector<std::string> lastPresented;
+
+void present(WindowModel& model) {
+  model.presented();
+  lastPresented.clear();
+  for (int y = 0; y < model.rowCount(); ++y) lastPresented.push_back(rowText(model, y));
+}
+
 struct ModelCase {
   std::string name;
   int columns;
@@ -41,11 +51,16 @@ TEST_P(WindowModelTest, ShowsWhatATerminalWould) {
   WindowModel model;
   model.resize(test.columns, test.rows);
   model.clear();
-  model.presented();
+  present(model);
   test.steps(model);
   ASSERT_EQ(model.rowCount(), static_cast<int>(test.shown.size()));
   for (int y = 0; y < model.rowCount(); ++y) {
-    EXPECT_EQ(rowText(model, y), test.shown[static_cast<std::size_t>(y)]) << "row " << y;
+    const std::string text = rowText(model, y);
+    EXPECT_EQ(text, test.shown[static_cast<std::size_t>(y)]) << "row " << y;
+    const auto at = static_cast<std::size_t>(y);
+    if (text != (at < lastPresented.size() ? lastPresented[at] : std::string())) {
+      EXPECT_TRUE(model.rowChangedSincePresented(y)) << "row " << y << " changed unreported";
+    }
   }
   EXPECT_EQ(model.cursorX(), test.cursorX);
   EXPECT_EQ(model.cursorY(), test.cursorY);
@@ -76,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"xy", "", ""}, 0, 1, 0},
         ModelCase{"ScrollAtTheLastRow", 5, 3, [](WindowModel& m) { write(m, "a\nb\nc\nd\n"); },
                   {"c", "d", ""}, 0, 2, 2},
+        // Rows already presented change without being written to: a line end erases the rest
+        // of its row, a scroll moves every row up.
+        ModelCase{"PresentedRowsErasedAndScrolled", 6, 3,
+                  [](WindowModel& m) {
+                    write(m, "abcdef\nghij\nklmn");
+                    present(m);
+                    m.moveTo(2, 1);
+                    write(m, "\n");
+                    present(m);
+                    m.moveTo(4, 2);
+                    write(m, "\n");
+                  },
+                  {"gh", "klmn", ""}, 0, 2, 1},
         // While the board animates a line wider than the window is cut at its edge: its last
         // column keeps the character that falls there.
         ModelCase{"CutAtTheEdgeWithoutAutowrap", 5, 3,

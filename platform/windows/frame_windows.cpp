@@ -40,7 +40,8 @@ RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, 
   int first = -1;
   int last = -1;
   for (int y = 0; y < rows; ++y) {
-    if (!rowDiffers(model, shown, y, width)) continue;
+    // A row the model did not change since it was presented still shows what it was given.
+    if (!model.rowChangedSincePresented(y) || !rowDiffers(model, shown, y, width)) continue;
     if (first < 0) first = y;
     last = y;
   }
