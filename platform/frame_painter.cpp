@@ -54,7 +54,12 @@ void FramePainter::collectChanges(const WindowModel& model) {
     const auto written = capped(static_cast<std::size_t>(model.writtenSincePresented(static_cast<int>(y))));
     const std::size_t limit = order_ == Order::AlongRows ? std::max(end, written) : end;
     const std::size_t firstChange = changes_.size();
-    for (std::size_t x = 0; x < limit; ++x) {
+    // Where both rows hold cells, without the checks for the blanks past either's end.
+    const std::size_t common = std::min({limit, shown.size(), cells.size()});
+    for (std::size_t x = 0; x < common; ++x) {
+      if (cells[x] != shown[x]) changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
+    }
+    for (std::size_t x = common; x < limit; ++x) {
       const Cell before = x < shown.size() ? shown[x] : BLANK;
       const Cell after = x < cells.size() ? cells[x] : BLANK;
       if (after != before) {
@@ -72,7 +77,10 @@ void FramePainter::collectChanges(const WindowModel& model) {
                     [](const Cell& cell) { return cell != BLANK; })) {
       changes_.push_back({static_cast<int>(limit), static_cast<int>(y), BLANK, true});
     }
-    shown.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end));
+    // A row without changes already shows its cells up to its last glyph.
+    if (changes_.size() > firstChange || shown.size() != end) {
+      shown.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end));
+    }
   }
   compareAll_ = false;
 }

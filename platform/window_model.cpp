@@ -51,7 +51,8 @@ void WindowModel::presented() {
   rowsChanged_ = false;
   for (Row& row : grid_) {
     row.writtenTo = 0;
-    row.changed = false;
+    // A row the day has started stays marked: the day's writes to it need not mark it again.
+    row.changed = row.writtenThisFrame;
   }
 }
 

@@ -55,8 +55,8 @@ class WindowModel {
         (columns_ == 0 || x_ < columns_) && static_cast<std::size_t>(y_) < grid_.size()) {
       Row& row = grid_[static_cast<std::size_t>(y_)];
       if (row.writtenThisFrame && static_cast<std::size_t>(x_) == row.cells.size()) {
+        // (A row of the day is marked changed from its start on.)
         row.cells.push_back(Cell{static_cast<unsigned char>(text[0]), attribute_});
-        row.changed = true;
         if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
         ++x_;
         return;
