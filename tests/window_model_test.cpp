@@ -92,18 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"ScrollAtTheLastRow", 5, 3, [](WindowModel& m) { write(m, "a\nb\nc\nd\n"); },
                   {"c", "d", ""}, 0, 2, 2},
         // Rows already presented change without being written to: a line end erases the rest
-        // of its row, a scroll moves every row up.
-        ModelCase{"PresentedRowsErasedAndScrolled", 6, 3,
+        // of its row, a scroll moves every row up, a day writes a row anew with nothing in it.
+        ModelCase{"LineEndErasesAPresentedRow", 6, 3,
                   [](WindowModel& m) {
-                    write(m, "abcdef\nghij\nklmn");
+                    write(m, "abcdef\nghij");
                     present(m);
                     m.moveTo(2, 1);
                     write(m, "\n");
+                  },
+                  {"abcdef", "gh", ""}, 0, 2, 0},
+        ModelCase{"ScrollMovesPresentedRows", 6, 3,
+                  [](WindowModel& m) {
+                    write(m, "ab\ncd\nef");
                     present(m);
-                    m.moveTo(4, 2);
                     write(m, "\n");
                   },
-                  {"gh", "klmn", ""}, 0, 2, 1},
+                  {"cd", "ef", ""}, 0, 2, 1},
+        ModelCase{"DayBlanksAPresentedRow", 6, 3,
+                  [](WindowModel& m) {
+                    write(m, "zzzzzz\nyyyyyy");
+                    present(m);
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    write(m, "ab\n\n");
+                    m.endFrame();
+                  },
+                  {"ab", "", ""}, 0, 2, 0},
         // While the board animates a line wider than the window is cut at its edge: its last
         // column keeps the character that falls there.
         ModelCase{"CutAtTheEdgeWithoutAutowrap", 5, 3,
