@@ -87,6 +87,7 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
     model.endFrame();
     out.clear();
     painter.paint(model, console::FramePainter::Order::ByColour, true, cursor, out);
+    model.presented();  // as the writer does: the next paint compares the rows changed after it
     terminal.feed(out);
 
     for (int y = first; y <= last; ++y) {
