@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -328,6 +329,46 @@ TEST(SuspendTest, SettingsChangedWhileStoppedAreTheUsers) {
   EXPECT_TRUE(session.terminalIsCooked());
   EXPECT_EQ(session.terminalSettings().c_cc[VINTR], 0x18);
   EXPECT_FALSE(session.terminalSettings().c_iflag & IXON);
+}
+
+// The pid of the job the job shell at shell runs, once it is there.
+pid_t jobOf(pid_t shell) {
+  const std::string children =
+      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream list(children);
+    pid_t job = 0;
+    if (list >> job && job > 0) return job;
+    ::usleep(5000);
+  }
+  return 0;
+}
+
+// A stop while the Ctrl-C handler still waits for room on a terminal nobody reads: the stop
+// waits for the handler, which ends the program, so the job never stops and the terminal and
+// the screen are given back. (Signals, not keys: a typed Ctrl-Z would have the terminal drop
+// its unread output, the restore with it.)
+TEST(SuspendTest, StopWhileTheCtrlCHandlerWaitsLeavesTheTerminalRestored) {
+  PtySession session(
+      [] { return runAsForegroundJob([] { return startProgram(FAST_PROGRAM_PATH, 0); }); }, {});
+  reach(session, Moment::DuringARun);
+  const pid_t job = jobOf(session.pid());
+  ASSERT_GT(job, 0);
+  // Nobody reads: the terminal's buffer fills, so the handler has to wait for room.
+  ::usleep(250 * 1000);
+  ::kill(job, SIGINT);
+  ::usleep(50 * 1000);
+  ::kill(job, SIGTSTP);
+  ::usleep(250 * 1000);
+  const int status = session.waitForExit(milliseconds(5000));
+  // The job shell's word for a job that ended without stopping.
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 101) << "status " << status;
+  EXPECT_EQ(session.output().find("stopped"), std::string::npos);
+  EXPECT_TRUE(session.terminalIsCooked());
+  const VtScreen screen = screenOf(session.output(), 100, 50);
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_TRUE(screen.autowrap());
+  EXPECT_FALSE(screen.synchronizedOutput());
 }
 
 // A Ctrl-Z that lands while the Ctrl-C handler gives the terminal back must not take it raw
