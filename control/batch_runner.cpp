@@ -119,14 +119,13 @@ bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks pic
   city.random().replan(plan);
   city.clear();
   // As the run control starts a run and steps its days, without the drawing and the pause.
+  // populate and step leave the counters exact: the run control's recounts would add nothing.
   city.populate();
-  city.countOrganisms();
   result.trace.clear();
   if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
   while (!RunControl::isOver(city)) {
     if (cancelled.load(std::memory_order_relaxed)) return false;
     city.step();
-    city.countOrganisms();
     if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
   }
   result.seed = seed;

@@ -178,7 +178,6 @@ void RunControl::drawBoard(Board board, console::WindowSize window) {
   state.zombies = city_.zombieCount;
   state.pauseMs = runKeys_.pauseMs();
   state.paused = runKeys_.paused();
-  state.seed = seed_;
   // A seeded run, and a stream run (seeded once from the clock), is replayed by its seed.
   const RandomPlan& plan = city_.random().plan();
   if (plan.seed || plan.picks == RandomPlan::Picks::Stream) state.seed = city_.random().runSeed();

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "control/console_input.h"
@@ -42,9 +41,6 @@ class RunControl {
   // keys: by default none is ever pressed, and a wait is a sleep on clock.
   RunControl(City& city, ConsoleInput& input, Clock clock, KeyWait keys = {});
 
-  // The seed the status line names: a run that can be replayed has one. A city whose runs
-  // draw from a seed of their own (a seeded or a stream run) shows that instead.
-  void showSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
   // The pause between two days at the start, in milliseconds; the keys change it from there.
   void setDelay(int milliseconds) { runKeys_ = RunKeys(milliseconds); }
 
@@ -94,7 +90,6 @@ class RunControl {
   KeyWait keys_;
   RunKeys runKeys_{FRAME_DELAY_MS};
   PopulationChart chart_;
-  std::optional<std::uint64_t> seed_;
   // No day of this run is on screen yet: the first one clears what the last run left below.
   bool runStarts_ = true;
   bool dayShown_ = false;

@@ -60,7 +60,7 @@ class City {
     return placed;
   }
 
-  bool isInside(int x, int y) const { return x >= 0 && x < size() && y >= 0 && y < size(); }
+  bool isInside(int x, int y) const { return grid.view().isInside(x, y); }
   int size() const { return grid.size(); }
   const Settings& settings() const { return settings_; }
   Random& random() { return random_; }

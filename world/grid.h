@@ -82,8 +82,6 @@ class Grid {
   Organism** cellsBegin() { return cells_.data(); }
   Organism** cellsEnd() { return cells_.data() + cells_.size(); }
 
-  bool isInside(int x, int y) const { return x >= 0 && x < size_ && y >= 0 && y < size_; }
-
   // Empties every cell.
   void clear();
 
