@@ -32,7 +32,6 @@ void WindowModel::resize(int columns, int rows) {
       y_ -= aside;
       rowsChanged_ = true;
     }
-    if (grid_.size() > wanted) grid_.resize(wanted);
     // Taller: the rows laid aside come back above.
     while (grid_.size() < wanted && !above_.empty()) {
       grid_.insert(grid_.begin(), std::move(above_.back()));
@@ -97,14 +96,15 @@ void WindowModel::writeText(const char* text, std::size_t length) {
   }
 }
 
+// Text outside a day: a day's glyphs go through putRunOfFrame.
 void WindowModel::put(unsigned char byte) {
-  if (wrapPending() && autowrap_ && !inFrame_) {
+  assert(!inFrame_);
+  if (wrapPending() && autowrap_) {
     lineFeed();
     rowAt(y_).continuesAbove = true;
   }
   if ((columns_ == 0 || x_ < columns_) && (rows_ == 0 || y_ < rows_)) {
     Row& row = rowAt(y_);
-    if (inFrame_ && !row.writtenThisFrame) startRowOfFrame(row);
     // Most glyphs go at the end of their row so far.
     const auto x = static_cast<std::size_t>(x_);
     if (x < row.cells.size()) {
