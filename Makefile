@@ -91,4 +91,4 @@ fuzz:
 tidy: configure
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
-	  '$(CURDIR)/(world|control|common)/.*\.cpp$$' '$(CURDIR)/platform/(posix/)?[a-z_]+\.cpp$$'
+	  '$(CURDIR)/(world|interactive|batch|command_line|common)/.*\.cpp$$' '$(CURDIR)/platform/(posix/|vt/)?[a-z_]+\.cpp$$'

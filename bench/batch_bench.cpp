@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "control/batch_report.h"
-#include "control/batch_runner.h"
-#include "control/run_control.h"
-#include "control/sweep.h"
+#include "batch/batch_report.h"
+#include "batch/batch_runner.h"
+#include "interactive/run_control.h"
+#include "batch/sweep.h"
 #include "world/city.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <streambuf>
 
 #include "common/constants.h"
-#include "control/run_control.h"
+#include "interactive/run_control.h"
 #include "platform/console.h"
 #include "world/city.h"
 #include "world/random.h"

@@ -1,12 +1,12 @@
 // The batch's tables: a CSV row and the trace's rows hold the settings and the run; the
 // summary's shares, means and median (odd and even counts of runs); the progress line.
-#include "control/batch_report.h"
+#include "batch/batch_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "control/batch_progress.h"
+#include "batch/batch_progress.h"
 
 namespace {
 

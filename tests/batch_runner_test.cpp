@@ -1,7 +1,7 @@
 // The runs of a batch: each is the run the run control shows for the same seed (day for day,
 // and the census), on either kind of picks, also on a worker's reused City; the rows arrive
 // in order and are the same for one worker or eight; a listener stops the workers.
-#include "control/batch_runner.h"
+#include "batch/batch_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_control.h"
+#include "interactive/run_control.h"
 #include "fake/fake_console.h"
 #include "test_support.h"
 #include "world/city.h"

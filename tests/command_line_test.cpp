@@ -1,6 +1,6 @@
 // The command line: what each kind of command line asks for, the settings it gives, and the
 // one-line refusals of what the program cannot run.
-#include "control/command_line.h"
+#include "command_line/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading an answer key by key (what is kept, what is echoed) and checking it for yes or no.
-#include "control/console_input.h"
+#include "interactive/console_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Painting the window's model onto a terminal: whatever the days and whatever the window showed
 // before, after each paint the terminal shows exactly the model's rows, in their colours, blank
 // after each row's end, without ever scrolling. Random days, fed to a VtScreen, over many days.
-#include "platform/frame_painter.h"
+#include "platform/vt/frame_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_cursor.h"
-#include "platform/vt_sequences.h"
+#include "platform/vt/terminal_cursor.h"
+#include "platform/vt/vt_sequences.h"
 #include "platform/window_model.h"
 #include "vt_screen.h"
 

@@ -1,7 +1,7 @@
 // Where the batch's rows go: a file gets every row; a write that fails is reported once, names
 // the output and the reason, and drops the rows after it; a file that fills up mid-buffer is
 // cut back to whole rows.
-#include "control/row_output.h"
+#include "batch/row_output.h"
 
 #include <gtest/gtest.h>
 

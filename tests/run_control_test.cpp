@@ -2,7 +2,7 @@
 // either kind is gone or the day limit is reached, tested only after a pause; the pauses are
 // counted from the end of the previous day; another run starts from a full population on day
 // 0; and the board's form follows the window.
-#include "control/run_control.h"
+#include "interactive/run_control.h"
 
 #include <gtest/gtest.h>
 

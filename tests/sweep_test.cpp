@@ -1,6 +1,6 @@
 // The values of a swept setting as the user writes them (one, a list, a range, a list of
 // ranges; what is refused and why), the order of the combinations, and a crowded sweep.
-#include "control/sweep.h"
+#include "batch/sweep.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cursor_report.h"
+#include "platform/vt/cursor_report.h"
 #include "platform/terminal_abilities.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Windows text attributes as ANSI colours, the board's line bytes as UTF-8, and the restore
 // that gives the terminal back undoing every mode the program turns on.
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // column, moves land where they should; a frame drawn for a size the window just left does
 // not scroll it; a line fed from an unknown position is taken to have scrolled the window;
 // text scrolled at the last row scrolls the terminal.
-#include "platform/vt_writer.h"
+#include "platform/vt/vt_writer.h"
 
 #include <gtest/gtest.h>
 

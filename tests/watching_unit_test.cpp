@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "control/chart_scale.h"
-#include "control/run_control.h"
-#include "control/run_keys.h"
-#include "control/status_line.h"
+#include "interactive/chart_scale.h"
+#include "interactive/run_control.h"
+#include "interactive/run_keys.h"
+#include "interactive/status_line.h"
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"

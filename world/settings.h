@@ -1,7 +1,7 @@
 // The city's settings for a run: its size, the start population, the breeding intervals, the
 // starving limit and the day limit. The build's constants are the defaults; the command line
 // may choose others. Plain data: whoever builds a City checks the values first (a size of at
-// least 1, nothing negative; see control/command_line.h for the limits the program accepts).
+// least 1, nothing negative; see command_line/command_line.h for the limits the program accepts).
 #pragma once
 
 #include "common/constants.h"

@@ -20,12 +20,12 @@
 
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
-#include "platform/cursor_report.h"
+#include "platform/vt/cursor_report.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/terminal_mode_posix.h"
 #include "platform/terminal_abilities.h"
-#include "platform/vt_sequences.h"
-#include "platform/vt_writer.h"
+#include "platform/vt/vt_sequences.h"
+#include "platform/vt/vt_writer.h"
 
 namespace console {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 namespace console {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/constants.h"
-#include "control/console_input.h"
+#include "interactive/console_input.h"
 #include "fuzz_bytes.h"
 #include "platform/key_decoder.h"
 

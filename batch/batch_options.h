@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "control/sweep.h"
+#include "batch/sweep.h"
 #include "world/random.h"
 
 struct BatchOptions {

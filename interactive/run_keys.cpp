@@ -1,4 +1,4 @@
-#include "control/run_keys.h"
+#include "interactive/run_keys.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "control/batch_runner.h"
+#include "batch/batch_runner.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "control/run_control.h"
+#include "interactive/run_control.h"
 
 namespace {
 

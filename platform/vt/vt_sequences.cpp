@@ -1,4 +1,4 @@
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 #include <array>
 

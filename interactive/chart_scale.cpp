@@ -1,4 +1,4 @@
-#include "control/chart_scale.h"
+#include "interactive/chart_scale.h"
 
 #include <algorithm>
 #include <cassert>

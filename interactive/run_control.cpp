@@ -1,11 +1,11 @@
-#include "control/run_control.h"
+#include "interactive/run_control.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iostream>
 
 #include "common/constants.h"
-#include "control/status_line.h"
+#include "interactive/status_line.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // signal. Called once per process, on the main thread.
 #pragma once
 
-#include "control/batch_options.h"
+#include "batch/batch_options.h"
 
 class Batch {
  public:

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frame_painter.h"
+#include "platform/vt/frame_painter.h"
 #include "platform/terminal_abilities.h"
-#include "platform/terminal_cursor.h"
+#include "platform/vt/terminal_cursor.h"
 #include "platform/window_model.h"
 
 namespace console {

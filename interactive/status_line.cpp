@@ -1,4 +1,4 @@
-#include "control/status_line.h"
+#include "interactive/status_line.h"
 
 #include <cassert>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "control/batch.h"
+#include "batch/batch.h"
 
 #include <chrono>
 #include <iostream>
@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "control/batch_progress.h"
-#include "control/batch_report.h"
-#include "control/batch_runner.h"
-#include "control/row_output.h"
+#include "batch/batch_progress.h"
+#include "batch/batch_report.h"
+#include "batch/batch_runner.h"
+#include "batch/row_output.h"
 #include "platform/stop_request.h"
 #include "world/random.h"
 

@@ -1,4 +1,4 @@
-#include "platform/frame_painter.h"
+#include "platform/vt/frame_painter.h"
 
 #include <algorithm>
 #include <cassert>

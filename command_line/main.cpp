@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
-#include "control/batch.h"
-#include "control/command_line.h"
-#include "control/console_input.h"
-#include "control/run_control.h"
+#include "batch/batch.h"
+#include "command_line/command_line.h"
+#include "interactive/console_input.h"
+#include "interactive/run_control.h"
 #include "platform/console.h"
 #include "world/city.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/constants.h"
-#include "control/batch_options.h"
+#include "batch/batch_options.h"
 #include "world/random.h"
 #include "world/settings.h"
 

@@ -1,10 +1,10 @@
-#include "platform/terminal_cursor.h"
+#include "platform/vt/terminal_cursor.h"
 
 #include <cassert>
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 namespace console {
 namespace {

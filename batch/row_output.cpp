@@ -1,4 +1,4 @@
-#include "control/row_output.h"
+#include "batch/row_output.h"
 
 #include <cerrno>
 #include <cstring>

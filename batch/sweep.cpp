@@ -1,4 +1,4 @@
-#include "control/sweep.h"
+#include "batch/sweep.h"
 
 #include <algorithm>
 #include <cassert>

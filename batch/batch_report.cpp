@@ -1,9 +1,9 @@
-#include "control/batch_report.h"
+#include "batch/batch_report.h"
 
 #include <cassert>
 #include <cstdio>
 
-#include "control/sweep.h"
+#include "batch/sweep.h"
 
 namespace {
 

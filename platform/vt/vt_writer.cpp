@@ -1,8 +1,8 @@
-#include "platform/vt_writer.h"
+#include "platform/vt/vt_writer.h"
 
 #include <algorithm>
 
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "control/console_input.h"
+#include "interactive/console_input.h"
 
 #include <cstdio>
 #include <regex>

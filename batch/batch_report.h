@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "control/batch_runner.h"
+#include "batch/batch_runner.h"
 #include "world/random.h"
 #include "world/settings.h"
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "control/console_input.h"
-#include "control/population_chart.h"
-#include "control/run_keys.h"
+#include "interactive/console_input.h"
+#include "interactive/population_chart.h"
+#include "interactive/run_keys.h"
 #include "platform/console.h"
 #include "world/city.h"
 

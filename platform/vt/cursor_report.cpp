@@ -1,6 +1,6 @@
-#include "platform/cursor_report.h"
+#include "platform/vt/cursor_report.h"
 
-#include "platform/vt_sequences.h"
+#include "platform/vt/vt_sequences.h"
 
 namespace console {
 namespace {

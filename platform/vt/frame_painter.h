@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_cursor.h"
+#include "platform/vt/terminal_cursor.h"
 #include "platform/window_model.h"
 
 namespace console {

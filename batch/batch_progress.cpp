@@ -1,4 +1,4 @@
-#include "control/batch_progress.h"
+#include "batch/batch_progress.h"
 
 #include <cmath>
 #include <cstdio>

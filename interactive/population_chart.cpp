@@ -1,11 +1,11 @@
-#include "control/population_chart.h"
+#include "interactive/population_chart.h"
 
 #include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <string>
 
-#include "control/chart_scale.h"
+#include "interactive/chart_scale.h"
 #include "platform/console.h"
 #include "world/human.h"
 #include "world/zombie.h"

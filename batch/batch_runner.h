@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "control/sweep.h"
+#include "batch/sweep.h"
 #include "world/city.h"
 #include "world/random.h"
 
