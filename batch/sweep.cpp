@@ -128,7 +128,7 @@ int Sweep::valueOf(const Settings& settings, Setting setting) {
     case Setting::HumanBreed: return settings.humanBreed;
     case Setting::ZombieBreed: return settings.zombieBreed;
     case Setting::Starve: return settings.starve;
-    case Setting::Days: return settings.days;
+    case Setting::Days: return settings.dayLimit;
   }
   return 0;
 }
@@ -145,7 +145,7 @@ int& fieldOf(Settings& settings, Sweep::Setting setting) {
     case Sweep::Setting::Starve: return settings.starve;
     case Sweep::Setting::Days: break;
   }
-  return settings.days;
+  return settings.dayLimit;
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ int main(int argc, char* argv[]) {
   small.size = 12;
   small.humans = 40;
   small.zombies = 4;
-  small.days = 200;
+  small.dayLimit = 200;
   const Sweep smallSweep(small);
   long long days = 0;
   std::vector<long> resident;

@@ -196,7 +196,7 @@ void RunControl::drawBoard(Board board, console::WindowSize window) {
 }
 
 bool RunControl::isOver(const City& city) {
-  return city.day >= city.settings().days || city.zombieCount <= 0 || city.humanCount <= 0;
+  return city.day >= city.settings().dayLimit || city.zombieCount <= 0 || city.humanCount <= 0;
 }
 
 RunControl::Size RunControl::needs(Board board, const Settings& settings) {

@@ -18,7 +18,7 @@ Settings someSettings() {
   settings.humanBreed = 2;
   settings.zombieBreed = 7;
   settings.starve = 5;
-  settings.days = 300;
+  settings.dayLimit = 300;
   return settings;
 }
 

@@ -31,7 +31,7 @@ Settings smallCity() {
   settings.size = 12;
   settings.humans = 40;
   settings.zombies = 4;
-  settings.days = 300;
+  settings.dayLimit = 300;
   return settings;
 }
 
@@ -200,7 +200,7 @@ TEST(BatchRunnerTest, SeedsWrapAroundAsTheGeneratorTakesThem) {
 
 TEST(BatchRunnerTest, AListenerThatSaysStopStopsTheWorkers) {
   Settings settings = smallCity();
-  settings.days = 100000;
+  settings.dayLimit = 100000;
   const Sweep sweep(settings);
   BatchRunner::Plan plan;
   plan.sweep = &sweep;

@@ -75,7 +75,7 @@ TEST(CommandLineTest, AcceptsEveryValueAtItsLimitsAndGivesTheSettings) {
   EXPECT_EQ(s.humanBreed, 0);
   EXPECT_EQ(s.zombieBreed, 2147483647);
   EXPECT_EQ(s.starve, 7);
-  EXPECT_EQ(s.days, 0);
+  EXPECT_EQ(s.dayLimit, 0);
   EXPECT_EQ(line.delayMs(), 0);
   ASSERT_TRUE(line.plan().seed.has_value());
   EXPECT_EQ(*line.plan().seed, 4294967295u);
@@ -100,7 +100,7 @@ TEST(CommandLineTest, NoOptionsIsTheClassicCity) {
   EXPECT_EQ(s.humanBreed, HUMAN_BREED_INTERVAL);
   EXPECT_EQ(s.zombieBreed, ZOMBIE_BREED_INTERVAL);
   EXPECT_EQ(s.starve, ZOMBIE_STARVE_LIMIT);
-  EXPECT_EQ(s.days, DAY_LIMIT);
+  EXPECT_EQ(s.dayLimit, DAY_LIMIT);
   EXPECT_EQ(line.delayMs(), FRAME_DELAY_MS);
   EXPECT_FALSE(line.plan().seed.has_value());
   EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Classic);

@@ -222,7 +222,7 @@ TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
   for (const Case& c : cases) {
     Settings settings;
     settings.size = c.size;
-    settings.days = c.days;
+    settings.dayLimit = c.days;
     EXPECT_EQ(RunControl::boardFor({c.columns, c.rows}, settings), c.board)
         << c.size << " cells, " << c.columns << " x " << c.rows;
   }

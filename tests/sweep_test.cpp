@@ -62,7 +62,7 @@ Settings values(int size, int humans, int zombies, int days) {
   settings.size = size;
   settings.humans = humans;
   settings.zombies = zombies;
-  settings.days = days;
+  settings.dayLimit = days;
   return settings;
 }
 
@@ -85,7 +85,7 @@ TEST(SweepTest, CombinationsNestTheSizeOutermostAndTheDayLimitInnermost) {
       {20, 1, 50}, {20, 1, 60}, {20, 2, 50}, {20, 2, 60}, {20, 3, 50}, {20, 3, 60}};
   for (std::uint64_t i = 0; i < 12; ++i) {
     const Settings s = sweep.combination(i);
-    EXPECT_EQ((std::vector<int>{s.size, s.zombies, s.days}), expected[i]) << "combination " << i;
+    EXPECT_EQ((std::vector<int>{s.size, s.zombies, s.dayLimit}), expected[i]) << "combination " << i;
   }
 }
 

@@ -34,7 +34,7 @@ int digitsOf(int value) {
 // A title between two rules, with the day at its widest.
 int titleColumns(const char* title, const Settings& settings) {
   return static_cast<int>(2 * RULE.size() + std::string(title).size()) +
-         digitsOf(settings.days) + 1;
+         digitsOf(settings.dayLimit) + 1;
 }
 
 // Character rows and columns of the ruled board: a ruled line around every cell.
@@ -87,7 +87,7 @@ City::City() : City(Settings()) {}
 
 City::City(const Settings& settings, Random::Plan plan)
     : grid(settings.size), settings_(settings), random_(plan) {
-  assert(settings.humans >= 0 && settings.zombies >= 0 && settings.days >= 0);
+  assert(settings.humans >= 0 && settings.zombies >= 0 && settings.dayLimit >= 0);
 }
 
 City::~City() = default;

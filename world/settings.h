@@ -13,5 +13,5 @@ struct Settings {
   int humanBreed = HUMAN_BREED_INTERVAL;    // a human breeds once its breedCounter exceeds this
   int zombieBreed = ZOMBIE_BREED_INTERVAL;  // a zombie converts once its breedCounter exceeds this
   int starve = ZOMBIE_STARVE_LIMIT;         // a zombie starves once its starveCounter exceeds this
-  int days = DAY_LIMIT;                     // a run ends when the day counter reaches this
+  int dayLimit = DAY_LIMIT;                 // a run ends when the day counter reaches this
 };
