@@ -1,5 +1,7 @@
 #include "batch/batch_runner.h"
 
+#include "world/run.h"
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include "interactive/run_control.h"
 
 namespace {
 
@@ -104,26 +105,17 @@ BatchRunner::BatchRunner(const Plan& plan) : plan_(plan) {
   assert(plan.firstRow <= plan.endRow);
 }
 
-Outcome BatchRunner::outcomeOf(const City& city) {
-  if (city.humanCount <= 0 && city.zombieCount <= 0) return Outcome::BothDiedOut;
-  if (city.humanCount <= 0) return Outcome::HumansDiedOut;
-  if (city.zombieCount <= 0) return Outcome::ZombiesDiedOut;
-  return Outcome::DayLimit;
-}
-
 bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks picks, bool trace,
                            RunResult& result, const std::atomic<bool>& cancelled) {
   RandomPlan plan;
   plan.picks = picks;
   plan.seed = seed;
   city.random().replan(plan);
-  city.clear();
-  // As the run control starts a run and steps its days, without the drawing and the pause.
-  // populate and step leave the counters exact: the run control's recounts would add nothing.
-  city.populate();
+  // As a run on screen starts and steps its days, without the drawing and the pause.
+  run::start(city);
   result.trace.clear();
   if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
-  while (!RunControl::isOver(city)) {
+  while (!run::isOver(city)) {
     if (cancelled.load(std::memory_order_relaxed)) return false;
     city.step();
     if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
@@ -132,7 +124,7 @@ bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks pic
   result.days = city.day;
   result.humans = city.humanCount;
   result.zombies = city.zombieCount;
-  result.outcome = outcomeOf(city);
+  result.outcome = run::outcomeOf(city);
   return true;
 }
 

@@ -14,9 +14,7 @@
 #include "batch/sweep.h"
 #include "world/city.h"
 #include "world/random.h"
-
-// How a run ended: the kind that died out (both, only from an empty start), or the day limit.
-enum class Outcome { HumansDiedOut, ZombiesDiedOut, BothDiedOut, DayLimit };
+#include "world/run.h"
 
 struct DayCount {
   int humans;
@@ -67,11 +65,9 @@ class BatchRunner {
   bool run(const Listener& listener);
 
   // Run `run` of its combination on city (made with that combination's settings): seeded with
-  // seed, populated, counted, then a day stepped and counted until the run control's end
-  // test holds. Returns false, leaving the result unfinished, if cancelled turns true.
+  // seed, started, then a day stepped until the run is over. Returns false, leaving the result unfinished, if cancelled turns true.
   static bool simulate(City& city, std::uint32_t seed, RandomPlan::Picks picks, bool trace,
                        RunResult& result, const std::atomic<bool>& cancelled);
-  static Outcome outcomeOf(const City& city);
 
  private:
   Plan plan_;

@@ -10,6 +10,7 @@
 #include "command_line/command_line.h"
 #include "interactive/console_input.h"
 #include "interactive/run_control.h"
+#include "interactive/session.h"
 #include "platform/console.h"
 #include "world/city.h"
 
@@ -33,7 +34,8 @@ int main(int argc, char* argv[]) {
   console::Terminal terminal;
   auto city = std::make_unique<City>(line.settings(), line.plan());
   ConsoleInput input;
-  RunControl control(*city, input);
+  RunControl control(*city);
   control.setDelay(line.delayMs());
-  return control.session();
+  Session session(*city, input, control);
+  return session.run();
 }

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iostream>
 #include <string>
 
 #include "interactive/chart_scale.h"
-#include "platform/console.h"
-#include "world/human.h"
-#include "world/zombie.h"
 
 void PopulationChart::clear() {
   days_.clear();
@@ -22,46 +18,22 @@ void PopulationChart::record(int humans, int zombies) {
 
 namespace {
 
-constexpr std::uint16_t PLAIN = console::DEFAULT_ATTRIBUTE;
+using screen::Style;
+constexpr Style PLAIN = Style::Text;
 
 }  // namespace
 
-void PopulationChart::put(int x, int y, const std::string& text, std::uint16_t attribute) const {
-  Cell* row = &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
+void PopulationChart::put(int x, int y, const std::string& text, Style style) const {
+  screen::Cell* row =
+      &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
   for (const char glyph : text) {
-    if (x >= 0 && x < pictureColumns_) row[x] = {glyph, attribute};
+    if (x >= 0 && x < pictureColumns_) row[x] = {static_cast<unsigned char>(glyph), style};
     ++x;
   }
 }
 
-void PopulationChart::writeRow(int y, int left, int top) const {
-  const Cell* row =
-      &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
-  auto blank = [](const Cell& cell) { return cell.glyph == ' ' && cell.attribute == PLAIN; };
-  int from = 0;
-  int end = pictureColumns_;
-  while (from < end && blank(row[from])) ++from;
-  while (end > from && blank(row[end - 1])) --end;
-  if (from == end) return;
-  // From the first cell that is not blank to the last, blanks between included: the cells go
-  // into the frame in order, and the colours change only where they do.
-  const console::Handle output = console::standardOutput();
-  std::streambuf& out = *std::cout.rdbuf();
-  console::setCursorPosition(output, left + from, top + y);
-  std::uint16_t attribute = PLAIN;
-  for (int x = from; x < end;) {
-    if (row[x].attribute != attribute) {
-      attribute = row[x].attribute;
-      console::setTextAttribute(output, attribute);
-    }
-    const int runStart = x;
-    while (x < end && row[x].attribute == attribute) ++x;
-    for (int i = runStart; i < x; ++i) out.sputc(row[i].glyph);
-  }
-  if (attribute != PLAIN) console::setTextAttribute(output, PLAIN);
-}
-
-void PopulationChart::draw(int left, int top, int columns, int rows) const {
+void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int columns,
+                           int rows) const {
   assert(columns >= MIN_COLUMNS && rows >= MIN_ROWS);
   const int countTop = ChartScale::topFor(highest_);
   const std::string topLabel = std::to_string(countTop);
@@ -74,15 +46,15 @@ void PopulationChart::draw(int left, int top, int columns, int rows) const {
 
   pictureColumns_ = columns;
   picture_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
-                  Cell{' ', PLAIN});
+                  screen::BLANK);
   // The legend, and the highest count: spelt out where there is room.
   const std::string highest = std::to_string(highest_);
   const bool roomy = plotLeft + 30 + static_cast<int>(highest.size()) <= columns;
   const std::string humans = roomy ? " humans  " : " humans ";
-  put(plotLeft, 0, "H", Human::ATTRIBUTE);
+  put(plotLeft, 0, "H", Style::HumanSeries);
   put(plotLeft + 1, 0, humans, PLAIN);
   const int zombiesAt = plotLeft + 1 + static_cast<int>(humans.size());
-  put(zombiesAt, 0, "Z", Zombie::ATTRIBUTE);
+  put(zombiesAt, 0, "Z", Style::ZombieSeries);
   put(zombiesAt + 1, 0, (roomy ? " zombies  highest " : " zombies max ") + highest, PLAIN);
 
   put(0, 1, topLabel, PLAIN);
@@ -94,8 +66,8 @@ void PopulationChart::draw(int left, int top, int columns, int rows) const {
     const Counts& counts = days_[static_cast<std::size_t>(scale.lastDayOf(column) - 1)];
     const int x = plotLeft + column;
     // A zombie point drawn over a human one on the same row: zombies are the fewer.
-    put(x, 1 + ChartScale::rowOf(counts.humans, countTop, plotRows), "H", Human::ATTRIBUTE);
-    put(x, 1 + ChartScale::rowOf(counts.zombies, countTop, plotRows), "Z", Zombie::ATTRIBUTE);
+    put(x, 1 + ChartScale::rowOf(counts.humans, countTop, plotRows), "H", Style::HumanSeries);
+    put(x, 1 + ChartScale::rowOf(counts.zombies, countTop, plotRows), "Z", Style::ZombieSeries);
   }
 
   // The days: the first under the axis's start, the last under the last point, and how many
@@ -118,5 +90,17 @@ void PopulationChart::draw(int left, int top, int columns, int rows) const {
       put(firstEnd + 2, range, perColumn, PLAIN);
     }
   }
-  for (int y = 0; y < rows; ++y) writeRow(y, left, top);
+  // Each row from its first cell that is not blank to its last: what lies around them is
+  // blank on a day's row anyway.
+  for (int y = 0; y < rows; ++y) {
+    const screen::Cell* row =
+        &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)];
+    int from = 0;
+    int end = columns;
+    while (from < end && row[from] == screen::BLANK) ++from;
+    while (end > from && row[end - 1] == screen::BLANK) --end;
+    if (from == end) continue;
+    canvas.moveTo(left + from, top + y);
+    for (int x = from; x < end; ++x) canvas.put(row[x].character, row[x].style);
+  }
 }

@@ -1,24 +1,17 @@
-// The console layer: the only code that knows about terminals or the Windows console.
-// The world and the run control speak to the console through these calls; one implementation
-// per platform is linked in (platform/posix/, platform/windows/).
-// Text for the screen goes through std::cout (and the key echo through printf); the layer keeps
-// attribute changes and cursor moves in order with it. The program holds a console::Terminal
-// for as long as it uses any other call here but the clock's (tickCount, sleepUntil). Unit
-// tests of the world link a fake console instead (tests/fake/), which records the calls.
+// The console layer: the only code that knows about terminals or the Windows console. One
+// implementation per platform is linked in (platform/posix/ with platform/vt/, and
+// platform/windows/). A drawn day is put as styled cells on the window's canvas between
+// beginFrame and presentFrame; text (the questions, the echo, the census) goes through
+// std::cout (and the key echo through printf), and the layer keeps it in order with the days.
+// The program holds a console::Terminal for as long as it uses any other call here but the
+// clock's (tickCount, sleepUntil). Unit tests link a fake console instead (tests/fake/).
 #pragma once
 
 #include <cstdint>
 
+#include "common/canvas.h"
+
 namespace console {
-
-// Standard output as the console API sees it: a Windows HANDLE there, unused elsewhere.
-struct Handle {
-  void* native = nullptr;
-};
-
-// Text attributes are the Windows colour bits: foreground blue 0x01, green 0x02, red 0x04,
-// intensity 0x08; background blue 0x10, green 0x20, red 0x40, intensity 0x80.
-inline constexpr std::uint16_t DEFAULT_ATTRIBUTE = 0x07;
 
 // Keys as readKey returns them, besides the byte values of ordinary keys.
 inline constexpr int KEY_ENTER = 13;
@@ -50,20 +43,18 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 };
 
-Handle standardOutput();
-void setTextAttribute(Handle handle, std::uint16_t attribute);
-// Column x, row y, both from 0 at the top left.
-void setCursorPosition(Handle handle, int x, int y);
 void clearWindow();
-// Hidden while the board animates; lines do not wrap then either, so no day can scroll the
-// window.
-void hideCursor();
-void showCursor();
+// While the board animates the cursor is hidden and lines do not wrap, so that no day can
+// scroll the window; after it, the cursor is shown and text wraps again.
+void beginAnimation();
+void endAnimation();
 
-// A drawn day is composed between these two calls and shown at once. Its rows are written
-// anew: what a row showed before and the day does not write is blanked. After the window has
-// changed size, or the program was resumed from a stop, the next day repaints the whole window.
+// A drawn day is put on the canvas between these two calls and shown at once. Its rows are
+// written anew: what a row showed before and the day puts nothing on is blanked. The canvas's
+// pen is the cursor: where the day leaves it, the cursor rests. After the window has changed
+// size, or the program was resumed from a stop, the next day repaints the whole window.
 void beginFrame();
+screen::Canvas& canvas();
 void presentFrame();
 
 // The window's size as of now.

@@ -74,44 +74,35 @@ WindowModel::Row& WindowModel::rowAt(int y) {
   return grid_[static_cast<std::size_t>(y)];
 }
 
-void WindowModel::writeText(const char* text, std::size_t length) {
-  // In a day, the row a write reaches is the day's, even where it writes nothing.
-  if (inFrame_) startRowOfFrame();
+void WindowModel::write(const char* text, std::size_t length) {
+  assert(!inFrame_);
   for (std::size_t i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (inFrame_ && byte != '\n' && byte != '\b') {
-      // A day's run of glyphs up to the next line end, at once.
-      std::size_t end = i + 1;
-      while (end < length && text[end] != '\n' && text[end] != '\b') ++end;
-      putRunOfFrame(text + i, end - i);
-      i = end - 1;
-    } else if (byte == '\n') {
+    if (byte == '\n') {
       lineFeed();
-      if (inFrame_ && i + 1 < length) startRowOfFrame();
     } else if (byte == '\b') {
       backspace();
     } else {
-      put(byte);
+      putTextByte(byte);
     }
   }
 }
 
-// Text outside a day: a day's glyphs go through putRunOfFrame.
-void WindowModel::put(unsigned char byte) {
-  assert(!inFrame_);
+void WindowModel::putTextByte(unsigned char byte) {
   if (wrapPending() && autowrap_) {
     lineFeed();
     rowAt(y_).continuesAbove = true;
   }
   if ((columns_ == 0 || x_ < columns_) && (rows_ == 0 || y_ < rows_)) {
     Row& row = rowAt(y_);
-    // Most glyphs go at the end of their row so far.
     const auto x = static_cast<std::size_t>(x_);
+    const Cell cell{byte, screen::Style::Text};
+    // Most characters go at the end of their row so far.
     if (x < row.cells.size()) {
-      row.cells[x] = Cell{byte, attribute_};
+      row.cells[x] = cell;
     } else {
       if (x > row.cells.size()) row.cells.resize(x, BLANK);
-      row.cells.push_back(Cell{byte, attribute_});
+      row.cells.push_back(cell);
     }
     row.changed = true;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
@@ -121,28 +112,22 @@ void WindowModel::put(unsigned char byte) {
   ++x_;
 }
 
-void WindowModel::putRunOfFrame(const char* text, std::size_t length) {
+void WindowModel::put(char32_t character, screen::Style style) {
+  assert(inFrame_);
   if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
-    std::size_t count = length;
-    if (columns_ > 0) count = std::min(count, static_cast<std::size_t>(columns_ - x_));
     const auto x = static_cast<std::size_t>(x_);
-    if (row.cells.size() < x + count) row.cells.resize(x + count, BLANK);
-    for (std::size_t i = 0; i < count; ++i) {
-      row.cells[x + i] = Cell{static_cast<unsigned char>(text[i]), attribute_};
+    if (x < row.cells.size()) {
+      row.cells[x] = Cell{character, style};
+    } else {
+      if (x > row.cells.size()) row.cells.resize(x, BLANK);
+      row.cells.push_back(Cell{character, style});
     }
-    row.writtenTo = std::max(row.writtenTo, x_ + static_cast<int>(count));
-    row.changed = true;
+    if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
-  // Past the last column the position is kept: the rest of the run is cut at the edge.
-  x_ += static_cast<int>(length);
-}
-
-void WindowModel::startRowOfFrame() {
-  if (rows_ > 0 && y_ >= rows_) return;
-  Row& row = rowAt(y_);
-  if (!row.writtenThisFrame) startRowOfFrame(row);
+  // Past the last column the position is kept: the rest of the row is cut at the edge.
+  ++x_;
 }
 
 void WindowModel::startRowOfFrame(Row& row) {
@@ -153,11 +138,6 @@ void WindowModel::startRowOfFrame(Row& row) {
 }
 
 void WindowModel::lineFeed() {
-  if (inFrame_) {
-    ++y_;
-    x_ = 0;
-    return;
-  }
   eraseRestOfRow();
   x_ = 0;
   if (rows_ > 0 && y_ >= rows_ - 1) {

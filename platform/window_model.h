@@ -1,7 +1,8 @@
-// The whole window as the program has written it: a grid of cells (the byte written and its
-// attribute), the cursor and the attribute in force. Text outside frames and drawn days alike
-// are applied here, as a terminal would apply them; each platform only presents this grid.
-// Plain data, no system header. A caller keeps coordinates inside the window (asserted).
+// The whole window as the program has written it: a grid of styled cells and the cursor. Text
+// (the questions, the echo, the census) is applied as a terminal would apply it, with wraps,
+// backspaces and line ends; a drawn day is put into it as cells, through its canvas, whose pen
+// is the cursor. Each platform only presents this grid. Plain data, no system header. A
+// caller keeps coordinates inside the window (asserted), and draws on the canvas only in a day.
 #pragma once
 
 #include <cstddef>
@@ -9,23 +10,15 @@
 #include <deque>
 #include <vector>
 
-#include "platform/console.h"
+#include "common/canvas.h"
 
 namespace console {
 
-// One character cell: the byte as written and the attribute it was written in.
-struct Cell {
-  unsigned char byte = ' ';
-  std::uint16_t attribute = DEFAULT_ATTRIBUTE;
-  bool operator==(const Cell& other) const {
-    return byte == other.byte && attribute == other.attribute;
-  }
-  bool operator!=(const Cell& other) const { return !(*this == other); }
-};
+using screen::Cell;
 // What a row holds past its written cells, and what a cleared window shows.
-inline constexpr Cell BLANK{};
+using screen::BLANK;
 
-class WindowModel {
+class WindowModel : public screen::Canvas {
  public:
   // The window in cells; 0 for a side that is not known (output that is not a window): then
   // lines neither wrap nor scroll, and the grid grows as text reaches further. A smaller
@@ -40,36 +33,26 @@ class WindowModel {
   const std::vector<Cell>& row(int y) const;
   Cell at(int x, int y) const;
 
-  void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
-  std::uint16_t attribute() const { return attribute_; }
   // On, a character in the last column leaves a wrap pending and the next one starts the next
   // row; off (while the board animates), text past the last column is dropped.
   void setAutowrap(bool on) { autowrap_ = on; }
   bool autowrap() const { return autowrap_; }
 
-  // Printable bytes, line ends and backspaces. A line end outside a frame blanks the rest of
-  // the row (a line written anew shows nothing older after it) and scrolls at the last row.
-  void write(const char* text, std::size_t length) {
-    // Most writes of a day are one glyph between two colour changes, at the end of its row.
-    if (length == 1 && inFrame_ && text[0] != '\n' && text[0] != '\b' &&
-        (columns_ == 0 || x_ < columns_) && static_cast<std::size_t>(y_) < grid_.size()) {
-      Row& row = grid_[static_cast<std::size_t>(y_)];
-      if (row.writtenThisFrame && static_cast<std::size_t>(x_) == row.cells.size()) {
-        // (A row of the day is marked changed from its start on.)
-        row.cells.push_back(Cell{static_cast<unsigned char>(text[0]), attribute_});
-        if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
-        ++x_;
-        return;
-      }
-    }
-    writeText(text, length);
-  }
-  void moveTo(int x, int y);
+  // Text: printable bytes, line ends and backspaces, outside a day. A line end blanks the
+  // rest of the row (a line written anew shows nothing older after it) and scrolls at the
+  // last row.
+  void write(const char* text, std::size_t length);
+  // The cursor; in a day, past the window's edges too (what is put there is dropped).
+  void moveTo(int x, int y) override;
+  int penX() const override { return x_; }
+  int penY() const override { return y_; }
+  // A cell of the day at the cursor, which moves one column on.
+  void put(char32_t character, screen::Style style) override;
   void clear();
   // Blanks the cursor's row from the cursor on.
   void eraseRestOfRow();
 
-  // A drawn day: each row it writes to is written anew (blank where the day does not write),
+  // A drawn day: each row it puts cells into is written anew (blank where the day puts none),
   // nothing scrolls, and what lies past the window's edges is dropped. At its end the cursor
   // is brought inside the window. A day after the rows moved (text scrolled the window, or its
   // size changed) starts from a cleared window: no row is where the day before left it.
@@ -106,11 +89,8 @@ class WindowModel {
     int writtenTo = 0;
   };
   Row& rowAt(int y);
-  void writeText(const char* text, std::size_t length);
-  void put(unsigned char byte);
+  void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
-  void startRowOfFrame();
-  void putRunOfFrame(const char* text, std::size_t length);
   static void startRowOfFrame(Row& row);
   void lineFeed();
   void backspace();
@@ -124,7 +104,6 @@ class WindowModel {
   int rows_ = 0;
   int x_ = 0;  // the cursor
   int y_ = 0;
-  std::uint16_t attribute_ = DEFAULT_ATTRIBUTE;
   std::vector<Row> grid_;
   std::deque<Row> above_;
   bool autowrap_ = true;

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "interactive/run_control.h"
+#include "interactive/session.h"
 #include "fake/fake_console.h"
 #include "test_support.h"
 #include "world/city.h"
@@ -48,30 +50,28 @@ int numberAfter(const std::string& text, const std::string& label) {
   return at == std::string::npos ? -1 : std::stoi(text.substr(at + label.size()));
 }
 
-// How every cursor move begins in the transcript: the status line follows one.
-const std::string CURSOR_MOVED = fake_console::cursorMark(0, 0).substr(0, 4);
-
-// Reads the days off what the run control asked the console to show: each day's header,
-// then its board, up to the move to the status line below it.
-ShownRun readShown(const std::string& text) {
+// Reads the days off what the run control drew: each presented day's header, then its board
+// up to the status line below it; the census off the text written.
+ShownRun readShown(const std::vector<std::string>& days, const std::string& text) {
   const std::string day = " DAY ";
   const std::string census = " CENSUS for DAY ";
   ShownRun shown;
-  const std::size_t censusAt = text.find(census);
-  std::size_t at = text.find(day);
-  while (at != std::string::npos && at < censusAt) {
-    const std::size_t next = std::min(text.find(day, at + 1), censusAt);
-    std::string board = text.substr(at, next - at);
-    board.resize(std::min(board.size(), board.find(CURSOR_MOVED)));
-    EXPECT_EQ(numberAfter(board, day), static_cast<int>(shown.days.size()) + 1);
+  for (const std::string& drawn : days) {
+    std::istringstream rows(drawn);
+    std::string row;
+    std::getline(rows, row);  // row 0 stays blank
+    std::getline(rows, row);
+    EXPECT_EQ(numberAfter(row, day), static_cast<int>(shown.days.size()) + 1);
     DayCount count{0, 0};
-    for (char c : board) {
-      count.humans += c == 'H';
-      count.zombies += c == 'Z';
+    while (std::getline(rows, row) && row.rfind("Humans ", 0) != 0) {
+      for (char c : row) {
+        count.humans += c == 'H';
+        count.zombies += c == 'Z';
+      }
     }
     shown.days.push_back(count);
-    at = next == censusAt ? std::string::npos : next;
   }
+  const std::size_t censusAt = text.find(census);
   if (censusAt != std::string::npos) {
     const std::string rest = text.substr(censusAt);
     shown.censusDay = numberAfter(rest, census);
@@ -96,11 +96,12 @@ ShownRun interactiveRun(const Settings& settings, Picks picks, std::uint32_t see
     return key;
   });
   std::uint64_t now = 0;
-  RunControl control(city, input,
-                     {[&now] { return now; }, [&now](std::uint64_t tick) { now = tick; }});
+  RunControl control(city, {[&now] { return now; }, [&now](std::uint64_t tick) { now = tick; }});
+  Session session(city, input, control);
   CapturedCout out;
-  EXPECT_EQ(control.session(), 0);
-  return readShown(out.text());
+  fake_console::forgetDays();
+  EXPECT_EQ(session.run(), 0);
+  return readShown(fake_console::days(), out.text());
 }
 
 std::vector<RunResult> runAll(const Sweep& sweep, std::uint64_t runs, Picks picks, int jobs,
@@ -230,7 +231,7 @@ TEST(BatchRunnerTest, OutcomeNamesTheKindThatDiedOut) {
   for (const auto& [counts, outcome] : cases) {
     city.humanCount = counts.first;
     city.zombieCount = counts.second;
-    EXPECT_EQ(BatchRunner::outcomeOf(city), outcome) << counts.first << " " << counts.second;
+    EXPECT_EQ(run::outcomeOf(city), outcome) << counts.first << " " << counts.second;
   }
 }
 

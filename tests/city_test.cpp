@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -237,54 +238,83 @@ TEST(CitySettingsTest, TheRulesFollowTheCitysIntervals) {
   }
 }
 
-// The board with the marks of the console calls taken out, split into lines.
-std::vector<std::string> boardLines(City& city) {
-  CapturedCout out;
-  city.display();
-  const std::string plain = fake_console::withoutMarks(out.text());
-  std::vector<std::string> lines;
-  std::istringstream stream(plain);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+// The board drawn from (0, 1) on a canvas of the test's own, and the canvas.
+struct DrawnBoard {
+  fake_console::RecordingCanvas canvas;
+  explicit DrawnBoard(City& city) {
+    city.drawOn(canvas);
+    canvas.moveTo(0, 1);
+    city.display();
+  }
+  // A row of the board's characters, 0 for the header.
+  std::u32string row(int line) const {
+    std::u32string characters;
+    for (int x = 0; x < BOARD_SIZE + 10; ++x) {
+      const screen::Cell cell = canvas.at(x, 1 + line);
+      if (cell == screen::BLANK && x >= BOARD_SIZE) break;
+      characters += cell.character;
+    }
+    return characters;
+  }
+};
 
 TEST(CityDisplayTest, HeaderAndRuledFrame) {
   City city;
   city.day = 12;
-  const std::vector<std::string> lines = boardLines(city);
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + BOARD_SIZE));
-  EXPECT_EQ(lines[0], "*************** DAY 12 ***************");
+  const DrawnBoard board(city);
+  EXPECT_EQ(board.canvas.rowCount(), 1 + 1 + BOARD_SIZE);
+  EXPECT_EQ(board.canvas.text(1), "*************** DAY 12 ***************");
+  // The pen rests at the start of the row below the board.
+  EXPECT_EQ(board.canvas.penX(), 0);
+  EXPECT_EQ(board.canvas.penY(), 1 + 1 + BOARD_SIZE);
 
-  const std::string& top = lines[1];
-  const std::string& middle = lines[1 + GRID_SIZE];  // an even row between cells
-  const std::string& firstCells = lines[2];
-  const std::string& bottom = lines[BOARD_SIZE];
-  for (const std::string* line : {&top, &middle, &firstCells, &bottom}) {
+  const std::u32string top = board.row(1);
+  const std::u32string middle = board.row(1 + GRID_SIZE);  // an even row between cells
+  const std::u32string firstCells = board.row(2);
+  const std::u32string bottom = board.row(BOARD_SIZE);
+  for (const std::u32string* line : {&top, &middle, &firstCells, &bottom}) {
     ASSERT_EQ(line->size(), static_cast<std::size_t>(BOARD_SIZE));
   }
-  EXPECT_EQ(top.substr(0, 4), "\xDA\xC4\xC2\xC4");
-  EXPECT_EQ(top.back(), '\xBF');
-  EXPECT_EQ(bottom.substr(0, 4), "\xC0\xC4\xC1\xC4");
-  EXPECT_EQ(bottom.substr(BOARD_SIZE - 2), "\xC4\xD9");
-  EXPECT_EQ(middle.front(), '\xC3');
-  EXPECT_EQ(middle.substr(1, 3), "\xC4\xC5\xC4");
-  EXPECT_EQ(middle.back(), '\xB4');
-  EXPECT_EQ(firstCells.substr(0, 4), "\xB3 \xB3 ");
-  EXPECT_EQ(firstCells.back(), '\xB3');
+  EXPECT_EQ(top.substr(0, 4), U"┌─┬─");
+  EXPECT_EQ(top.back(), U'┐');
+  EXPECT_EQ(bottom.substr(0, 4), U"└─┴─");
+  EXPECT_EQ(bottom.substr(BOARD_SIZE - 2), U"─┘");
+  EXPECT_EQ(middle.front(), U'├');
+  EXPECT_EQ(middle.substr(1, 3), U"─┼─");
+  EXPECT_EQ(middle.back(), U'┤');
+  EXPECT_EQ(firstCells.substr(0, 4), U"│ │ ");
+  EXPECT_EQ(firstCells.back(), U'│');
+  EXPECT_EQ(board.canvas.at(0, 2).style, screen::Style::Frame);
 }
 
-TEST(CityDisplayTest, CellsShowTheirOrganismsInTheirColours) {
+TEST(CityDisplayTest, CellsShowTheirOrganismsInTheirStyles) {
   City city;
   city.spawn<Human>(0, 0);
   city.spawn<Zombie>(2, 0);
-  CapturedCout out;
-  city.display();
-  const std::string reset = attributeMark(0x07);
-  const std::string human = attributeMark(0x1F) + "H" + reset;
-  const std::string zombie = attributeMark(0x24) + "Z" + reset;
-  const std::string empty = attributeMark(0x0C) + " " + reset;
-  const std::string firstCellRow = "\xB3" + human + "\xB3" + empty + "\xB3" + zombie + "\xB3";
-  EXPECT_NE(out.text().find("\n" + firstCellRow + empty), std::string::npos);
+  const DrawnBoard board(city);
+  using screen::Style;
+  const int cells = 3;  // the first row of cells, from row 1 of the board
+  const screen::Cell expected[] = {{U'│', Style::Frame}, {U'H', Style::Human},
+                                   {U'│', Style::Frame}, {U' ', Style::EmptyCell},
+                                   {U'│', Style::Frame}, {U'Z', Style::Zombie},
+                                   {U'│', Style::Frame}, {U' ', Style::EmptyCell}};
+  for (int x = 0; x < static_cast<int>(std::size(expected)); ++x) {
+    EXPECT_EQ(board.canvas.at(x, cells), expected[x]) << "column " << x;
+  }
+}
+
+TEST(CityDisplayTest, CompactBoardShowsEachCellTwiceInItsStyle) {
+  City city;
+  city.spawn<Human>(1, 0);
+  fake_console::RecordingCanvas canvas;
+  city.drawOn(canvas);
+  canvas.moveTo(0, 1);
+  city.display(BoardForm::Compact);
+  EXPECT_EQ(canvas.rowCount(), 2 + GRID_SIZE);
+  EXPECT_EQ(canvas.text(2).substr(0, 6), "  H   ");
+  EXPECT_EQ(canvas.at(2, 2), (screen::Cell{U'H', screen::Style::Human}));
+  EXPECT_EQ(canvas.at(3, 2), (screen::Cell{U' ', screen::Style::Human}));
+  EXPECT_EQ(canvas.at(0, 2), (screen::Cell{U' ', screen::Style::EmptyCell}));
 }
 
 TEST(CityCensusTest, ReportsDayAndCounts) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/styles.h"
 #include "platform/vt/terminal_cursor.h"
 #include "platform/vt/vt_sequences.h"
 #include "platform/window_model.h"
@@ -20,10 +21,10 @@ namespace {
 using console::Cell;
 
 VtScreen::Cell shownAs(Cell cell) {
-  const char* box = console::utf8ForBoxByte(cell.byte);
-  const console::SgrColours colours = console::sgrColours(cell.attribute);
-  return {box != nullptr ? box : std::string(1, static_cast<char>(cell.byte)), colours.foreground,
-          colours.background};
+  std::string character;
+  console::appendCharacter(cell.character, true, character);
+  const console::SgrColours colours = console::sgrColours(console::attributeOf(cell.style));
+  return {character, colours.foreground, colours.background};
 }
 
 struct Window {
@@ -37,8 +38,9 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   const Window window = GetParam();
   std::mt19937 random(20261222);
   auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
-  const std::string glyphs = "HZ *\xB3\xC4\xC5\xDA";
-  const std::uint16_t attributes[] = {0x07, 0x1F, 0x24, 0x0C};
+  const std::u32string glyphs = U"HZ *│─┼┌";
+  const screen::Style styles[] = {screen::Style::Text, screen::Style::Human,
+                                  screen::Style::Zombie, screen::Style::EmptyCell};
 
   VtScreen terminal(window.columns, window.rows);
   console::TerminalCursor cursor;
@@ -74,14 +76,14 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
       std::string& row = rows[static_cast<std::size_t>(y)];
       if (row.empty() || chance(3)) row.assign(random() % (window.columns + 1), ' ');
       model.moveTo(0, y);
-      model.write("", 0);  // the row is the frame's, even when it holds nothing
+      // The row is the frame's, even when it holds nothing but a blank.
+      if (row.empty()) model.put(U' ', screen::Style::Text);
       for (std::size_t x = 0; x < row.size(); ++x) {
         if (chance(10) || row[x] == ' ') row[x] = static_cast<char>(random() % 4);
         const int kind = row[x];
-        model.setAttribute(attributes[kind]);
-        const char glyph = glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) %
-                                  glyphs.size()];
-        model.write(&glyph, 1);
+        const char32_t glyph = glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) %
+                                      glyphs.size()];
+        model.put(glyph, styles[kind]);
       }
     }
     model.endFrame();

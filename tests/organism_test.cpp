@@ -76,15 +76,19 @@ TEST(NewOrganismTest, StartsWithClearCountersAndIsNotPlaced) {
   EXPECT_EQ(city.grid[4][3], nullptr);
 }
 
-TEST(GlyphTest, EachGlyphIsDrawnInItsColoursAndRestoresTheDefault) {
+TEST(GlyphTest, EachGlyphIsDrawnAtThePenInTheStyleOfItsKind) {
   City city;
+  fake_console::RecordingCanvas canvas;
+  city.drawOn(canvas);
   Human human(&city, 0, 0);
   Zombie zombie(&city, 0, 1);
-  CapturedCout out;
+  EXPECT_EQ(human.console, &canvas);
+  canvas.moveTo(4, 2);
   human.output();
   zombie.output();
-  const std::string reset = attributeMark(0x07);
-  EXPECT_EQ(out.text(), attributeMark(0x1F) + "H" + reset + attributeMark(0x24) + "Z" + reset);
+  EXPECT_EQ(canvas.at(4, 2), (screen::Cell{U'H', screen::Style::Human}));
+  EXPECT_EQ(canvas.at(5, 2), (screen::Cell{U'Z', screen::Style::Zombie}));
+  EXPECT_EQ(canvas.penX(), 6);
 }
 
 }  // namespace

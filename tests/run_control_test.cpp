@@ -3,6 +3,7 @@
 // counted from the end of the previous day; another run starts from a full population on day
 // 0; and the board's form follows the window.
 #include "interactive/run_control.h"
+#include "interactive/session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
+#include "world/run.h"
 #include "world/zombie.h"
 
 namespace {
@@ -46,11 +48,10 @@ ConsoleInput keys(const std::string& typed) {
 
 // Runs the city's run to its end on the fake clock; what it drew.
 std::string runToItsEnd(City& city, FakeClock& clock) {
-  ConsoleInput input = keys("");
-  RunControl control(city, input, clock.clock());
-  CapturedCout out;
+  RunControl control(city, clock.clock());
+  fake_console::forgetDays();
   control.run();
-  return out.text();
+  return presentedDays();
 }
 
 int count(const std::string& text, const std::string& what) {
@@ -84,7 +85,7 @@ TEST_P(RunEndTest, RunEndsAtThePauseAfterTheDayThatEndedIt) {
   EXPECT_EQ(city.day, c.lastDay);
   EXPECT_EQ(city.humanCount, c.humans);
   EXPECT_EQ(city.zombieCount, c.zombies);
-  EXPECT_TRUE(RunControl::isOver(city));
+  EXPECT_TRUE(run::isOver(city));
   // One board a day, and one pause more than days: the end is tested only after a pause.
   EXPECT_EQ(count(drawn, "*************** DAY "), c.daysDrawn);
   EXPECT_EQ(clock.deadlines.size(), static_cast<std::size_t>(c.daysDrawn) + 1);
@@ -153,9 +154,10 @@ TEST(RunSessionTest, AnotherRunStartsFromAFullPopulationOnDayZero) {
                                 }
                                 watching.sleepUntil(tick);
                               }};
-  RunControl control(city, input, recording);
+  RunControl control(city, recording);
+  Session session(city, input, control);
   CapturedCout out;
-  EXPECT_EQ(control.session(), 0);
+  EXPECT_EQ(session.run(), 0);
   ASSERT_EQ(atRunStart.size(), 2u);
   for (const State& state : atRunStart) {
     EXPECT_EQ(state.humans, START_HUMANS);
@@ -168,7 +170,7 @@ TEST(RunSessionTest, AnotherRunStartsFromAFullPopulationOnDayZero) {
 struct WindowCase {
   int columns;
   int rows;
-  RunControl::Board board;
+  BoardLayout::Board board;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -182,10 +184,10 @@ class BoardChoiceTest : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(BoardChoiceTest, LargestFormThatFits) {
   if (GRID_SIZE != 20 || DAY_LIMIT != 1000) GTEST_SKIP() << "the table is for the default city";
   const WindowCase& c = GetParam();
-  EXPECT_EQ(RunControl::boardFor({c.columns, c.rows}), c.board);
+  EXPECT_EQ(BoardLayout::boardFor({c.columns, c.rows}), c.board);
 }
 
-using Board = RunControl::Board;
+using Board = BoardLayout::Board;
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, BoardChoiceTest,
@@ -223,10 +225,10 @@ TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
     Settings settings;
     settings.size = c.size;
     settings.dayLimit = c.days;
-    EXPECT_EQ(RunControl::boardFor({c.columns, c.rows}, settings), c.board)
+    EXPECT_EQ(BoardLayout::boardFor({c.columns, c.rows}, settings), c.board)
         << c.size << " cells, " << c.columns << " x " << c.rows;
   }
   Settings settings;
   settings.size = 30;
-  EXPECT_EQ(RunControl::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 60 x 33. DAY 3");
+  EXPECT_EQ(BoardLayout::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 60 x 33. DAY 3");
 }

@@ -21,11 +21,10 @@ TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
 TEST(SmallCityTest, BoardFollowsTheGridSize) {
   City city;
   city.day = 3;
-  CapturedCout out;
+  fake_console::RecordingCanvas canvas;
+  city.drawOn(canvas);
   city.display();
-  int lines = 0;
-  for (char c : out.text()) lines += c == '\n' ? 1 : 0;
-  EXPECT_EQ(lines, 1 + 2 * GRID_SIZE + 1);
+  EXPECT_EQ(canvas.rowCount(), 1 + 2 * GRID_SIZE + 1);
 }
 
 }  // namespace

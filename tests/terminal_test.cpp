@@ -27,7 +27,7 @@ const char SHOW_CURSOR[] = "\x1b[?25h";
 // In the child: take the terminal, hide the cursor, say so, and wait for a key.
 int holdTerminalUntilAKey() {
   console::Terminal terminal;
-  console::hideCursor();
+  console::beginAnimation();
   std::printf("ready\n");
   const int key = console::readKey();
   return key == 'q' ? 0 : 3;

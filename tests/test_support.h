@@ -1,6 +1,6 @@
 // Helpers shared by the world and input tests: a replaceable random source with a fixed draw,
 // a capture of everything written to std::cout (the text and the fake console's marks of the
-// calls), and the candidate lists as cells.
+// calls), and the candidate lists as cells. Days drawn are read off the fake console's canvas.
 #pragma once
 
 #include <iostream>
@@ -13,9 +13,12 @@
 #include "world/random.h"
 #include "fake/fake_console.h"
 
-// What the fake console records in the text stream when an attribute is set.
-inline std::string attributeMark(std::uint16_t attribute) {
-  return fake_console::attributeMark(attribute);
+// The days the fake console presented since the last fake_console::forgetDays(), their rows
+// one line each, one day after the other.
+inline std::string presentedDays() {
+  std::string all;
+  for (const std::string& day : fake_console::days()) all += day;
+  return all;
 }
 
 // Cells as (x, y) pairs.

@@ -35,41 +35,42 @@ INSTANTIATE_TEST_SUITE_P(
                       AttributeCase{0x70, "\x1b[30;47m"}),
     [](const auto& info) { return "Attribute" + std::to_string(info.param.attribute); });
 
-struct BoxCase {
-  unsigned char byte;
+struct CharacterCase {
+  char32_t character;
   const char* utf8;
   const char* ascii;  // for a terminal without UTF-8
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << int(c.byte); }
-
-class BoxTest : public ::testing::TestWithParam<BoxCase> {};
-
-TEST_P(BoxTest, LineBytesBecomeBoxDrawingCharactersOrAscii) {
-  const char* utf8 = console::utf8ForBoxByte(GetParam().byte);
-  ASSERT_NE(utf8, nullptr);
-  EXPECT_STREQ(utf8, GetParam().utf8);
-  const char* ascii = console::asciiForBoxByte(GetParam().byte);
-  ASSERT_NE(ascii, nullptr);
-  EXPECT_STREQ(ascii, GetParam().ascii);
+void PrintTo(const CharacterCase& c, std::ostream* os) {
+  *os << static_cast<unsigned long>(c.character);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineBytes, BoxTest,
-                         ::testing::Values(BoxCase{0xDA, "┌", "+"}, BoxCase{0xBF, "┐", "+"},
-                                           BoxCase{0xC2, "┬", "+"}, BoxCase{0xD9, "┘", "+"},
-                                           BoxCase{0xC0, "└", "+"}, BoxCase{0xC3, "├", "+"},
-                                           BoxCase{0xB4, "┤", "+"}, BoxCase{0xC1, "┴", "+"},
-                                           BoxCase{0xC5, "┼", "+"}, BoxCase{0xB3, "│", "|"},
-                                           BoxCase{0xC4, "─", "-"}),
-                         [](const auto& info) { return "Byte" + std::to_string(info.param.byte); });
+class CharacterTest : public ::testing::TestWithParam<CharacterCase> {};
 
-TEST(BoxTest, OtherBytesAreLeftAlone) {
-  for (unsigned char byte : std::string("HZ *\xE9")) {
-    EXPECT_EQ(console::utf8ForBoxByte(byte), nullptr) << int(byte);
-    EXPECT_EQ(console::asciiForBoxByte(byte), nullptr) << int(byte);
+TEST_P(CharacterTest, CanvasCharactersBecomeUtf8OrAscii) {
+  for (const bool utf8 : {true, false}) {
+    std::string out = "<";
+    const std::size_t length = console::appendCharacter(GetParam().character, utf8, out);
+    const std::string expected = utf8 ? GetParam().utf8 : GetParam().ascii;
+    EXPECT_EQ(out, "<" + expected) << (utf8 ? "UTF-8" : "ASCII");
+    EXPECT_EQ(length, expected.size());
+    EXPECT_EQ(console::characterCost(GetParam().character, utf8), expected.size());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, CharacterTest,
+    ::testing::Values(CharacterCase{U'┌', "┌", "+"}, CharacterCase{U'┐', "┐", "+"},
+                      CharacterCase{U'┬', "┬", "+"}, CharacterCase{U'┘', "┘", "+"},
+                      CharacterCase{U'└', "└", "+"}, CharacterCase{U'├', "├", "+"},
+                      CharacterCase{U'┤', "┤", "+"}, CharacterCase{U'┴', "┴", "+"},
+                      CharacterCase{U'┼', "┼", "+"}, CharacterCase{U'│', "│", "|"},
+                      CharacterCase{U'─', "─", "-"}, CharacterCase{U'H', "H", "H"},
+                      CharacterCase{U' ', " ", " "},
+                      // Outside the ruling: two and four bytes of UTF-8, '?' in ASCII.
+                      CharacterCase{U'é', "é", "?"}, CharacterCase{U'\U0001F9DF', "🧟", "?"}),
+    [](const auto& info) { return "U" + std::to_string(info.param.character); });
 
 // A mode the program turns on, and the sequence that turns it off again.
 struct ModeCase {

@@ -1,6 +1,6 @@
 // What the writer leaves on a terminal at the window's edges and after a frame: the echo's
 // backspace erases the character the user typed last, even with a wrap pending or across a
-// wrapped row; text keeps its colour past a line end; after a frame that ran past the last
+// wrapped row; a day's cells keep their colours and the text after them has none; after a frame that ran past the last
 // column, moves land where they should; a frame drawn for a size the window just left does
 // not scroll it; a line fed from an unknown position is taken to have scrolled the window;
 // text scrolled at the last row scrolls the terminal.
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "vt_screen.h"
 
@@ -21,6 +22,17 @@ struct Window {
     writer.setWindow({columns, rows});
   }
   void write(const std::string& text) { writer.write(text.data(), text.size()); }
+  // A day's cells: text put from the pen, each line end to the start of the next row.
+  void put(const std::string& text) {
+    screen::Canvas& canvas = writer.canvas();
+    for (const char character : text) {
+      if (character == '\n') {
+        canvas.moveTo(0, canvas.penY() + 1);
+      } else {
+        canvas.put(static_cast<unsigned char>(character), screen::Style::Text);
+      }
+    }
+  }
   void show() {
     writer.present();
     screen.feed(writer.output());
@@ -52,29 +64,41 @@ TEST(VtWriterTest, BackspaceErasesTheLastCharacterAtTheWindowsEdge) {
   EXPECT_EQ(window.screen.row(0), "Q?abcdefgZ");
 }
 
-TEST(VtWriterTest, TextKeepsItsColourPastALineEnd) {
+TEST(VtWriterTest, CellsOfADayKeepTheirColoursAndTextAfterThemHasNone) {
   Window window(20, 4);
   window.writer.clearWindow();
-  window.writer.setAttribute(0x0C);
-  window.write("ab\ncd");
+  window.writer.beginFrame();
+  window.writer.canvas().moveTo(0, 1);
+  window.writer.canvas().put(U'H', screen::Style::Human);
+  window.writer.canvas().put(U'Z', screen::Style::Zombie);
+  window.writer.canvas().put(U' ', screen::Style::EmptyCell);
+  window.writer.endFrame();
+  window.write("\nab");
   window.show();
-  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
-    EXPECT_EQ(window.screen.at(x, y).foreground, 91) << x << "," << y;
-  }
+  EXPECT_EQ(window.screen.row(1), "HZ");
+  const VtScreen::Cell human = window.screen.at(0, 1);
+  const VtScreen::Cell zombie = window.screen.at(1, 1);
+  const VtScreen::Cell empty = window.screen.at(2, 1);
+  EXPECT_EQ(std::pair(human.foreground, human.background), std::pair(97, 44));
+  EXPECT_EQ(std::pair(zombie.foreground, zombie.background), std::pair(31, 42));
+  EXPECT_EQ(std::pair(empty.foreground, empty.background), std::pair(91, 49));
+  EXPECT_EQ(window.screen.row(2), "ab");
+  EXPECT_EQ(std::pair(window.screen.at(0, 2).foreground, window.screen.at(0, 2).background),
+            std::pair(39, 49));
 }
 
 TEST(VtWriterTest, AfterAFrameThatRanPastTheLastColumnMovesLandRight) {
   Window window(10, 5);
   window.writer.clearWindow();
   window.writer.beginFrame();
-  window.writer.moveCursor(0, 1);
-  window.write("0123456789AB");  // no line end: the frame's text stops past the edge
+  window.writer.canvas().moveTo(0, 1);
+  window.put("0123456789AB");  // no line end: the frame's text stops past the edge
   window.writer.endFrame();
   // The next day changes the row's last cell: a short move back from where the cursor is
   // taken to be.
   window.writer.beginFrame();
-  window.writer.moveCursor(0, 1);
-  window.write("012345678*AB");
+  window.writer.canvas().moveTo(0, 1);
+  window.put("012345678*AB");
   window.writer.endFrame();
   window.show();
   EXPECT_EQ(window.screen.row(1), "012345678*");
@@ -88,8 +112,8 @@ TEST(VtWriterTest, FrameForASizeTheWindowJustLeftDoesNotScrollIt) {
   window.writer.clearWindow();
   window.writer.setAnimating(true);
   window.writer.beginFrame();
-  window.writer.moveCursor(0, 1);
-  for (int row = 0; row < 25; ++row) window.write(std::string(50, 'a' + row % 26) + "\n");
+  window.writer.canvas().moveTo(0, 1);
+  for (int row = 0; row < 25; ++row) window.put(std::string(50, 'a' + row % 26) + "\n");
   window.writer.endFrame();
   window.show();
   EXPECT_EQ(window.screen.scrolls(), 0);
@@ -103,8 +127,8 @@ TEST(VtWriterTest, LinesFedFromAnUnknownPositionCountAsScrolling) {
   // scrolled the window, so the first frame clears it.
   window.write("n\nn\nn\n");
   window.writer.beginFrame();
-  window.writer.moveCursor(0, 1);
-  window.write("DAY 1\n");
+  window.writer.canvas().moveTo(0, 1);
+  window.put("DAY 1\n");
   window.writer.endFrame();
   window.show();
   EXPECT_TRUE(window.screen.isBlankRow(0));
@@ -120,7 +144,7 @@ TEST(VtWriterTest, TextScrollingAtTheLastRowScrollsTheTerminal) {
   window.show();
   // A line end on the last row, then a change on the top row alone.
   window.write("\n");
-  window.writer.moveCursor(0, 0);
+  window.writer.canvas().moveTo(0, 0);
   window.write("Z");
   window.show();
   EXPECT_EQ(window.screen.scrolls(), 1);

@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
+#include "world/run.h"
 #include "world/zombie.h"
 
 namespace {
@@ -175,15 +176,14 @@ TEST(RunKeysTest, PausedRunPassesNoDayButOnDotAndQEndsIt) {
   const int none = console::NO_KEY;
   // Day 1; pause; three long waits; two steps; resume; day 4; q.
   script.keys = {none, ' ', none, none, none, '.', '.', ' ', none, 'q'};
-  ConsoleInput input([] { return console::END_OF_INPUT; });
-  RunControl control(city, input, script.clock(), script.keyWait());
-  CapturedCout out;
+  RunControl control(city, script.clock(), script.keyWait());
+  fake_console::forgetDays();
   control.run();
   EXPECT_EQ(city.day, 4);
-  EXPECT_FALSE(RunControl::isOver(city));
+  EXPECT_FALSE(run::isOver(city));
   // Four days, and the day on screen drawn again as the pause began and ended.
-  EXPECT_EQ(count(out.text(), "*************** DAY "), 6);
-  EXPECT_EQ(count(out.text(), "paused"), 3);
+  EXPECT_EQ(count(presentedDays(), "*************** DAY "), 6);
+  EXPECT_EQ(count(presentedDays(), "paused"), 3);
   // Only the pauses of a going run wait for FRAME_DELAY_MS; a paused one waits for a key.
   ASSERT_EQ(script.deadlines.size(), 5u);
   EXPECT_EQ(script.deadlines[0], script.waitsFrom[0] + FRAME_DELAY_MS);
@@ -197,9 +197,8 @@ TEST(RunKeysTest, PaceKeysChangeTheWaitForTheNextDay) {
   ScriptedRun script;
   const int none = console::NO_KEY;
   script.keys = {none, '-', none, '+', '+', none, 'q'};
-  ConsoleInput input([] { return console::END_OF_INPUT; });
-  RunControl control(city, input, script.clock(), script.keyWait());
-  CapturedCout out;
+  RunControl control(city, script.clock(), script.keyWait());
+  fake_console::forgetDays();
   control.run();
   EXPECT_EQ(city.day, 3);
   ASSERT_EQ(script.deadlines.size(), 3u);

@@ -17,10 +17,25 @@ using console::WindowModel;
 
 void write(WindowModel& model, const std::string& text) { model.write(text.data(), text.size()); }
 
+// A day's lines put as cells from the cursor's row down, each from column 0, an empty one as a
+// blank (a row the day reaches is the day's); the cursor ends at the start of the row after.
+void put(WindowModel& model, const std::string& text) {
+  int y = model.penY();
+  std::size_t from = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       from = end + 1, end = text.find('\n', from)) {
+    model.moveTo(0, y++);
+    if (end == from) model.put(U' ', screen::Style::Text);
+    model.putText(text.substr(from, end - from), screen::Style::Text);
+  }
+  model.moveTo(0, y);
+  model.putText(text.substr(from), screen::Style::Text);
+}
+
 // The row's characters, without the blanks at its end.
 std::string rowText(const WindowModel& model, int y) {
   std::string text;
-  for (const console::Cell& cell : model.row(y)) text += static_cast<char>(cell.byte);
+  for (const console::Cell& cell : model.row(y)) text += static_cast<char>(cell.character);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -114,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     present(m);
                     m.beginFrame();
                     m.moveTo(0, 0);
-                    write(m, "ab\n\n");
+                    put(m, "ab\n\n");
                     m.endFrame();
                   },
                   {"ab", "", ""}, 0, 2, 0},
@@ -131,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                     write(m, "zzzzzz\nyyyyyy");
                     m.beginFrame();
                     m.moveTo(0, 0);
-                    write(m, "ab\n\n");
+                    put(m, "ab\n\n");
                     m.moveTo(0, 2);
-                    write(m, "c\nd\ne\n");
+                    put(m, "c\nd\ne\n");
                     m.endFrame();
                   },
                   {"ab", "", "c"}, 0, 2, 0},

@@ -5,8 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/box_drawing.h"
-#include "platform/console.h"
 #include "world/human.h"
 #include "world/organism.h"
 #include "world/random.h"
@@ -14,10 +12,8 @@
 
 namespace {
 
-// The board's code page 437 line-drawing bytes.
-namespace box = console::box;
-
-constexpr std::uint16_t EMPTY_CELL_ATTRIBUTE = 0x0C;
+namespace box = screen::box;
+using screen::Style;
 
 const std::string RULE(15, '*');
 const char DAY_TITLE[] = " DAY ";
@@ -40,7 +36,7 @@ int titleColumns(const char* title, const Settings& settings) {
 // Character rows and columns of the ruled board: a ruled line around every cell.
 int boardSize(int gridSize) { return 2 * gridSize + 1; }
 
-char ruling(int row, int column, int last) {
+char32_t ruling(int row, int column, int last) {
   const bool rowEven = row % 2 == 0;
   const bool columnEven = column % 2 == 0;
   if (row == 0 && column == 0) return box::TOP_LEFT;
@@ -57,21 +53,19 @@ char ruling(int row, int column, int last) {
 }
 
 // A cell of the board: its organism's glyph, or a blank.
-void drawCell(Organism* organism, console::Handle handle) {
+void drawCell(Organism* organism, screen::Canvas& canvas) {
   if (organism != nullptr) {
     organism->output();
     return;
   }
-  console::setTextAttribute(handle, EMPTY_CELL_ATTRIBUTE);
-  std::cout.rdbuf()->sputc(' ');
-  console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
+  canvas.put(U' ', Style::EmptyCell);
 }
 
-// The colours a cell is shown in.
-std::uint16_t attributeOf(Organism* organism) {
-  if (isHuman(organism)) return Human::ATTRIBUTE;
-  if (isZombie(organism)) return Zombie::ATTRIBUTE;
-  return EMPTY_CELL_ATTRIBUTE;
+// How a cell is shown.
+Style styleOf(const Organism* organism) {
+  if (isHuman(organism)) return Human::STYLE;
+  if (isZombie(organism)) return Zombie::STYLE;
+  return Style::EmptyCell;
 }
 
 // Visits every cell in row order (y from 0, and within a row x from 0), giving the cell
@@ -172,36 +166,43 @@ void City::step() {
 }
 
 void City::display(BoardForm form) {
-  const console::Handle handle = console::standardOutput();
-  std::cout << RULE << DAY_TITLE << day << " " << RULE << '\n';
-  // The board's bytes go straight into the stream's buffer: a day is some two thousand of
-  // them, and none needs formatting.
-  std::streambuf& out = *std::cout.rdbuf();
+  screen::Canvas& canvas = *canvas_;
+  // The board is drawn from the pen, the header first and every row under the one before.
+  const int left = canvas.penX();
+  const int top = canvas.penY();
+  canvas.putText(RULE + DAY_TITLE + std::to_string(day) + " " + RULE, Style::Text);
+  int row = top + 1;
   if (form == BoardForm::Compact) {
     // Two columns a cell, so that the city looks square: the glyph, then a blank in its
     // colours.
-    for (const auto& row : grid) {
-      for (Organism* cell : row) {
-        drawCell(cell, handle);
-        console::setTextAttribute(handle, attributeOf(cell));
-        out.sputc(' ');
-        console::setTextAttribute(handle, console::DEFAULT_ATTRIBUTE);
-      }
-      out.sputc('\n');
-    }
-    return;
-  }
-  const int board = boardSize(size());
-  for (int row = 0; row < board; ++row) {
-    for (int column = 0; column < board; ++column) {
-      if (row % 2 == 0 || column % 2 == 0) {
-        out.sputc(ruling(row, column, board - 1));
-      } else {
-        drawCell(grid[(row - 1) / 2][(column - 1) / 2], handle);
+    for (const auto& cells : grid) {
+      canvas.moveTo(left, row++);
+      for (Organism* cell : cells) {
+        drawCell(cell, canvas);
+        canvas.put(U' ', styleOf(cell));
       }
     }
-    out.sputc('\n');
+  } else {
+    const int board = boardSize(size());
+    for (int line = 0; line < board; ++line) {
+      canvas.moveTo(left, row++);
+      for (int column = 0; column < board; ++column) {
+        if (line % 2 == 0 || column % 2 == 0) {
+          canvas.put(ruling(line, column, board - 1), Style::Frame);
+        } else {
+          drawCell(grid[(line - 1) / 2][(column - 1) / 2], canvas);
+        }
+      }
+    }
   }
+  // Where a line end after the last row would leave it.
+  canvas.moveTo(left, row);
+}
+
+void City::drawOn(screen::Canvas& canvas) {
+  canvas_ = &canvas;
+  // The organisms already made draw where their city now does.
+  for (const auto& organism : owned_) organism->console = canvas_;
 }
 
 int City::displayColumns(BoardForm form, const Settings& settings) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/canvas.h"
 #include "common/constants.h"
 #include "world/grid.h"
 #include "world/random.h"
@@ -38,7 +39,8 @@ class City {
   void clear();
   void populate();
   void step();
-  // The day header, then the board in the given form.
+  // The day header, then the board in the given form, on the city's canvas from its pen; the
+  // pen is left at the start of the row below the board.
   void display(BoardForm form = BoardForm::Ruled);
   void census();
 
@@ -59,6 +61,11 @@ class City {
     setOrganism(placed, x, y);
     return placed;
   }
+
+  // The canvas the board is drawn on (and every organism's console); none until one is given.
+  // The canvas must outlive the City.
+  void drawOn(screen::Canvas& canvas);
+  screen::Canvas& canvas() { return *canvas_; }
 
   bool isInside(int x, int y) const { return grid.view().isInside(x, y); }
   int size() const { return grid.size(); }
@@ -81,4 +88,6 @@ class City {
   Settings settings_;
   Random random_;
   std::vector<std::unique_ptr<Organism>> owned_;
+  screen::NoCanvas noCanvas_;
+  screen::Canvas* canvas_ = &noCanvas_;
 };

@@ -24,7 +24,7 @@ void Human::lookAround(std::string) {
   }
 }
 
-void Human::output() { drawGlyph('H', ATTRIBUTE); }
+void Human::output() { drawGlyph('H', STYLE); }
 
 void Human::walk() {
   // Acting counts even when there is nowhere to go.

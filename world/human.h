@@ -9,8 +9,8 @@
 
 class Human : public Organism {
  public:
-  // The colours of its glyph (bright white on blue), wherever it is shown.
-  static constexpr std::uint16_t ATTRIBUTE = 0x1F;
+  // How its glyph is shown (bright white on blue on a colour console), wherever it is drawn.
+  static constexpr screen::Style STYLE = screen::Style::Human;
 
   Human(City* city, int x, int y);
 

@@ -4,10 +4,11 @@
 
 #include "world/city.h"
 
-Organism::Organism() : console(console::standardOutput()) { ++living_; }
+Organism::Organism() { ++living_; }
 
 Organism::Organism(City* city, int x, int y) : Organism() {
   this->city = city;
+  console = &city->canvas();
   this->x = x;
   this->y = y;
 }
@@ -40,8 +41,6 @@ void Organism::stepToTarget() {
   y = targetY;
 }
 
-void Organism::drawGlyph(char glyph, std::uint16_t attribute) {
-  console::setTextAttribute(console, attribute);
-  std::cout.rdbuf()->sputc(glyph);
-  console::setTextAttribute(console, console::DEFAULT_ATTRIBUTE);
+void Organism::drawGlyph(char glyph, screen::Style style) {
+  console->put(static_cast<unsigned char>(glyph), style);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "common/canvas.h"
 
 class City;
 
@@ -25,7 +25,8 @@ class Organism {
   // Gathers the neighbouring cells that match target into the candidate lists (which are empty
   // when it is called), in the kind's own direction order.
   virtual void lookAround(std::string target);
-  // Draws the organism's one-character glyph at the console's current position.
+  // Draws the organism's one-character glyph at the pen of its console, the canvas its city
+  // is shown on.
   virtual void output() = 0;
 
   void resetMoved() { moved = false; }
@@ -43,7 +44,8 @@ class Organism {
   int targetX = 0;
   int targetY = 0;
   City* city = nullptr;
-  console::Handle console;
+  // The canvas the organism draws itself on: its city's, taken when it is made. Not owned.
+  screen::Canvas* console = nullptr;
   int breedCounter = 0;
   bool moved = false;
 
@@ -53,8 +55,8 @@ class Organism {
   void forgetCandidates();
   // Moves this organism from its cell to (targetX, targetY), whatever that cell held.
   void stepToTarget();
-  // Draws glyph in attribute, then restores the console's default attribute.
-  void drawGlyph(char glyph, std::uint16_t attribute);
+  // Draws glyph in the style of its kind; the next cell drawn takes a style of its own.
+  void drawGlyph(char glyph, screen::Style style);
 
  private:
   static inline int living_ = 0;

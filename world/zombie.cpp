@@ -31,7 +31,7 @@ void Zombie::lookAround(std::string target) {
   }
 }
 
-void Zombie::output() { drawGlyph('Z', ATTRIBUTE); }
+void Zombie::output() { drawGlyph('Z', STYLE); }
 
 void Zombie::eat() {
   lookAround("human");

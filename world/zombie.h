@@ -9,8 +9,8 @@
 
 class Zombie : public Organism {
  public:
-  // The colours of its glyph (red on green), wherever it is shown.
-  static constexpr std::uint16_t ATTRIBUTE = 0x24;
+  // How its glyph is shown (red on green on a colour console), wherever it is drawn.
+  static constexpr screen::Style STYLE = screen::Style::Zombie;
 
   Zombie(City* city, int x, int y);
 

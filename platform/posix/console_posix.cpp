@@ -1,7 +1,8 @@
-// The console layer on a VT-compatible terminal (Linux, macOS, BSD). Everything written to
-// std::cout and through printf reaches one VtWriter's model of the window, in the order it was
-// written; a drawn day leaves in one write, text when a key is about to be read. Keys are read raw through a KeyDecoder. The
-// terminal's modes and signals are TerminalMode's.
+// The console layer on a VT-compatible terminal (Linux, macOS, BSD). Text written to std::cout
+// and through printf, and the cells of drawn days, reach one VtWriter's model of the window in
+// the order they were made; a drawn day leaves in one write, text when a key is about to be
+// read. Keys are read raw through a KeyDecoder. The terminal's modes and signals are
+// TerminalMode's.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -284,21 +285,6 @@ Terminal::~Terminal() {
   std::cout.rdbuf(savedCoutBuffer);
 }
 
-Handle standardOutput() { return Handle{}; }
-
-void setTextAttribute(Handle, std::uint16_t attribute) {
-  assert(terminalHeld);
-  coutBuffer.drain();
-  writer.setAttribute(attribute);
-}
-
-void setCursorPosition(Handle, int x, int y) {
-  assert(terminalHeld);
-  assert(x >= 0 && y >= 0);
-  coutBuffer.drain();
-  writer.moveCursor(x, y);
-}
-
 void clearWindow() {
   assert(terminalHeld);
   coutBuffer.drain();
@@ -310,13 +296,13 @@ void clearWindow() {
   writer.clearWindow();
 }
 
-void hideCursor() {
+void beginAnimation() {
   assert(terminalHeld);
   coutBuffer.drain();
   writer.setAnimating(true);
 }
 
-void showCursor() {
+void endAnimation() {
   assert(terminalHeld);
   coutBuffer.drain();
   writer.setAnimating(false);
@@ -330,10 +316,14 @@ void beginFrame() {
   writer.beginFrame();
 }
 
+screen::Canvas& canvas() {
+  assert(terminalHeld);
+  return writer.canvas();
+}
+
 void presentFrame() {
   assert(terminalHeld);
   assert(writer.inFrame());
-  coutBuffer.drain();
   writer.endFrame();
   flushOutput();
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/styles.h"
+
 namespace console {
 namespace {
 
 // A cell no model holds: a row of them is written in full.
-constexpr Cell UNKNOWN_CELL{0, 0xFFFF};
+constexpr Cell UNKNOWN_CELL{0, screen::Style::Text};
 // Cells written through, instead of moving over them, when that costs no more.
 constexpr int MAX_CELLS_THROUGH = 4;
 
@@ -89,7 +91,7 @@ bool FramePainter::throughCells(const WindowModel& model, int from, int to, int 
                                 const TerminalCursor& cursor) {
   if (!cursor.attributeKnown()) return false;
   for (int at = from; at < to; ++at) {
-    if (model.at(at, y).attribute != cursor.attribute()) return false;
+    if (attributeOf(model.at(at, y).style) != cursor.attribute()) return false;
   }
   return true;
 }
@@ -106,9 +108,9 @@ void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor
     // The cells between, as they are, when they cost no more than a move over them: they
     // keep their own colours, so only where the colours in force are theirs.
     std::size_t cost = 0;
-    for (int at = cursor.x(); at < x; ++at) cost += cursor.putCost(model.at(at, y).byte);
+    for (int at = cursor.x(); at < x; ++at) cost += cursor.putCost(model.at(at, y).character);
     if (throughCells(model, cursor.x(), x, y, cursor) && cost <= cursor.moveCost(x, y)) {
-      for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).byte, out);
+      for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).character, out);
       return;
     }
   }
@@ -117,7 +119,7 @@ void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor
       y == cursor.y() + 1 && x <= MAX_CELLS_THROUGH &&
       (!rowsKnown_ || model.rows() == 0 || y < model.rows()) && throughCells(model, 0, x, y, cursor)) {
     // (With x == 0 the cell written next wraps.)
-    for (int at = 0; at < x; ++at) cursor.put(model.at(at, y).byte, out);
+    for (int at = 0; at < x; ++at) cursor.put(model.at(at, y).character, out);
     return;
   }
   if (!rowsKnown_) {
@@ -139,8 +141,8 @@ void FramePainter::apply(const Change& change, TerminalCursor& cursor, std::stri
   if (change.eraseRest) {
     cursor.eraseToEndOfLine(out);
   } else {
-    cursor.setAttribute(change.cell.attribute, out);
-    cursor.put(change.cell.byte, out);
+    cursor.setAttribute(attributeOf(change.cell.style), out);
+    cursor.put(change.cell.character, out);
   }
 }
 
@@ -158,7 +160,7 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
   } else {
     // The colour in force first, then the others in the order they first appear.
     auto colourOf = [](const Change& change) {
-      return change.eraseRest ? DEFAULT_ATTRIBUTE : change.cell.attribute;
+      return change.eraseRest ? DEFAULT_ATTRIBUTE : attributeOf(change.cell.style);
     };
     colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
     for (const Change& change : changes_) {
@@ -184,8 +186,8 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
     if (cursor.wrapPending() && cursor.y() == y) return;
     moveTo(model, columns - 1, y, cursor, out);
     const Cell last = model.at(columns - 1, y);
-    cursor.setAttribute(last.attribute, out);
-    cursor.put(last.byte, out);
+    cursor.setAttribute(attributeOf(last.style), out);
+    cursor.put(last.character, out);
     return;
   }
   if (columns > 0) x = std::min(x, columns - 1);

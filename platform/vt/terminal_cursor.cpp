@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/styles.h"
 #include "platform/vt/vt_sequences.h"
 
 namespace console {
@@ -162,21 +163,12 @@ void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
   attribute_ = attribute;
 }
 
-const char* TerminalCursor::boxBytesFor(unsigned char byte) const {
-  return abilities_.utf8 ? utf8ForBoxByte(byte) : asciiForBoxByte(byte);
+std::size_t TerminalCursor::putCost(char32_t character) const {
+  return characterCost(character, abilities_.utf8);
 }
 
-std::size_t TerminalCursor::putCost(unsigned char byte) const {
-  const char* box = boxBytesFor(byte);
-  return box != nullptr ? std::strlen(box) : 1;
-}
-
-void TerminalCursor::put(unsigned char byte, std::string& out) {
-  if (const char* box = boxBytesFor(byte)) {
-    out += box;
-  } else {
-    out += static_cast<char>(byte);
-  }
+void TerminalCursor::put(char32_t character, std::string& out) {
+  appendCharacter(character, abilities_.utf8, out);
   if (!positionKnown()) return;
   if (wrapPending()) {
     if (rows_ == 0 || y_ < rows_ - 1) ++y_;

@@ -34,10 +34,9 @@ class TerminalCursor {
   std::size_t moveCost(int x, int y) const;
   void setAttribute(std::uint16_t attribute, std::string& out);
 
-  // One character, from the byte the world wrote (the board's line bytes become UTF-8, or
-  // ASCII where the terminal has no UTF-8).
-  void put(unsigned char byte, std::string& out);
-  std::size_t putCost(unsigned char byte) const;
+  // One character of the canvas, in UTF-8 (or ASCII where the terminal has no UTF-8).
+  void put(char32_t character, std::string& out);
+  std::size_t putCost(char32_t character) const;
   // A line end: the start of the next row, scrolling the window when on its last row.
   void lineFeed(std::string& out);
   // What the window shows moved up by that many rows, under the cursor.
@@ -59,9 +58,6 @@ class TerminalCursor {
   static constexpr int UNKNOWN = -1;
   // Colours nobody knows: no attribute the program writes has the high bits set.
   static constexpr std::uint16_t UNKNOWN_ATTRIBUTE = 0xFFFF;
-
-  // The one place where the board's line bytes and the attributes become the terminal's.
-  const char* boxBytesFor(unsigned char byte) const;
 
   TerminalAbilities abilities_;
   int columns_ = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/box_drawing.h"
+#include "platform/styles.h"
 #include "platform/console.h"
 
 namespace console {
@@ -66,37 +67,25 @@ void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::
   out += vt::SELECT_COLOURS;
 }
 
-const char* utf8ForBoxByte(unsigned char byte) {
-  // The box characters all lie in U+2500..U+257F: three bytes of UTF-8 each.
-  static const auto table = [] {
-    struct Utf8 {
-      char bytes[4] = {};
-    };
-    std::array<Utf8, 256> utf8{};
-    for (int i = 0; i < 256; ++i) {
-      const char32_t box = boxCharacterFor(static_cast<unsigned char>(i));
-      if (box == 0) continue;
-      utf8[i].bytes[0] = static_cast<char>(0xE0 | (box >> 12));
-      utf8[i].bytes[1] = static_cast<char>(0x80 | ((box >> 6) & 0x3F));
-      utf8[i].bytes[2] = static_cast<char>(0x80 | (box & 0x3F));
-    }
-    return utf8;
-  }();
-  return table[byte].bytes[0] != 0 ? table[byte].bytes : nullptr;
+std::size_t characterCost(char32_t character, bool utf8) {
+  if (character < 0x80 || !utf8) return 1;
+  if (character < 0x800) return 2;
+  return character < 0x10000 ? 3 : 4;
 }
 
-const char* asciiForBoxByte(unsigned char byte) {
-  static const auto table = [] {
-    struct Ascii {
-      char bytes[2] = {};
-    };
-    std::array<Ascii, 256> ascii{};
-    for (const box::Line& line : box::LINES) {
-      ascii[static_cast<unsigned char>(line.byte)].bytes[0] = line.ascii;
-    }
-    return ascii;
-  }();
-  return table[byte].bytes[0] != 0 ? table[byte].bytes : nullptr;
+std::size_t appendCharacter(char32_t character, bool utf8, std::string& out) {
+  if (character < 0x80 || !utf8) {
+    out += asciiFor(character);
+    return 1;
+  }
+  const std::size_t length = characterCost(character, utf8);
+  // The lead byte carries the length; each following byte six bits, the highest first.
+  static constexpr unsigned char LEAD[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(LEAD[length] | (character >> (6 * (length - 1))));
+  for (std::size_t i = length - 1; i > 0; --i) {
+    out += static_cast<char>(0x80 | ((character >> (6 * (i - 1))) & 0x3F));
+  }
+  return length;
 }
 
 }  // namespace console

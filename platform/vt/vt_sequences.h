@@ -98,10 +98,10 @@ std::string sgrForAttribute(std::uint16_t attribute);
 // when fromKnown is false) to `to`; nothing when they already are.
 void appendSgrChange(std::uint16_t from, bool fromKnown, std::uint16_t to, std::string& out);
 
-// The UTF-8 form of one of the eleven code page 437 line-drawing bytes the board uses, or
-// nullptr for any other byte (which is written as it is).
-const char* utf8ForBoxByte(unsigned char byte);
-// The same in ASCII (+ - |), for a terminal without UTF-8; nullptr for any other byte.
-const char* asciiForBoxByte(unsigned char byte);
+// Appends a character of the canvas: in UTF-8, or for a terminal without UTF-8 in ASCII (the
+// ruling as + - |). Returns the bytes appended.
+std::size_t appendCharacter(char32_t character, bool utf8, std::string& out);
+// The bytes appendCharacter would append.
+std::size_t characterCost(char32_t character, bool utf8);
 
 }  // namespace console

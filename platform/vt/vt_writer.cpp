@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/styles.h"
 #include "platform/vt/vt_sequences.h"
 
 namespace console {

@@ -1,5 +1,5 @@
-// Everything the program shows on a VT terminal, through one WindowModel: text outside frames
-// and drawn days are written into it, and presenting it turns what changed into the bytes to
+// Everything the program shows on a VT terminal, through one WindowModel: text is written into
+// it and drawn days are put on it as cells, and presenting it turns what changed into the bytes to
 // send (a day at its end, inside synchronized output; text when the program flushes, before a
 // key is read). What the terminal shows is the painter's front buffer, forgotten by one verb.
 // Plain data: the caller sends output() and then clears it.
@@ -30,10 +30,10 @@ class VtWriter {
   // What the terminal may be sent (UTF-8, colours): set once, before anything is written.
   void setAbilities(TerminalAbilities abilities) { cursor_.setAbilities(abilities); }
 
-  // What the program writes, in frames and outside them.
+  // Text, outside a day.
   void write(const char* text, std::size_t length) { model_.write(text, length); }
-  void setAttribute(std::uint16_t attribute) { model_.setAttribute(attribute); }
-  void moveCursor(int x, int y) { model_.moveTo(x < 0 ? 0 : x, y < 0 ? 0 : y); }
+  // What a day is put on, between beginFrame and endFrame.
+  screen::Canvas& canvas() { return model_; }
   void clearWindow();
   // Before the first clearing: line feeds on the window's last row push its top `rows` rows
   // into the scroll-back, so that what the user had on screen is kept there.

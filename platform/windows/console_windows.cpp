@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/box_drawing.h"
 #include "platform/buffered_bytes.h"
 #include "platform/windows/clock_windows.h"
 #include "platform/console.h"
 #include "platform/console_keys.h"
 #include "platform/windows/frame_windows.h"
 #include "platform/key_decoder.h"
+#include "platform/styles.h"
 #include "platform/terminal_abilities.h"
 #include "platform/window_model.h"
 
@@ -118,7 +120,8 @@ struct Layer {
   bool isHeld = false;  // a Terminal lives
   bool isConsole = false;
   HANDLE output = nullptr;
-  bool colours = true;  // false under NO_COLOR: everything in the console's own attribute
+  // Each style's attribute; under NO_COLOR all of them the console's own.
+  StyleAttributes attributes = styleAttributes(true, DEFAULT_ATTRIBUTE);
   // The buffer cell that (0, 0) of the model stands for: the window's top left when it was
   // last cleared or resized (before that, the start of the cursor's row), so that positions
   // are the window's, as on a terminal.
@@ -138,6 +141,44 @@ struct Layer {
   int savedStandardOutput = -1;
 };
 Layer layer;
+
+// Where standard output is not a console (a file, a pipe), a day reaches it as text: the
+// cells of each row, a line end for every row the pen moves down; there is no moving up.
+class TextCanvas : public screen::Canvas {
+ public:
+  void moveTo(int x, int y) override {
+    for (; y_ < y; ++y_) std::cout.put('\n');
+    x_ = x;
+  }
+  int penX() const override { return x_; }
+  int penY() const override { return y_; }
+  void put(char32_t character, screen::Style) override {
+    std::cout.put(character < 0x80 ? static_cast<char>(character) : asciiFor(character));
+    ++x_;
+  }
+
+ private:
+  int x_ = 0;
+  int y_ = 0;
+};
+TextCanvas textCanvas;
+
+// The one canvas of the layer: a day goes into the model where there is a console to frame
+// for, and out as text elsewhere.
+class DayCanvas : public screen::Canvas {
+ public:
+  void moveTo(int x, int y) override { target().moveTo(x, y); }
+  int penX() const override { return target().penX(); }
+  int penY() const override { return target().penY(); }
+  void put(char32_t character, screen::Style style) override { target().put(character, style); }
+
+ private:
+  static screen::Canvas& target() {
+    if (layer.model.inFrame()) return layer.model;
+    return textCanvas;
+  }
+};
+DayCanvas dayCanvas;
 
 bool askSize() {
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -210,7 +251,7 @@ void drawCallByCall(RowSpan span, int width) {
     const CHAR_INFO* cells = &layer.cells[static_cast<std::size_t>(row) * width];
     int end = width;
     while (end > 0 && cells[end - 1].Char.UnicodeChar == L' ' &&
-           cells[end - 1].Attributes == BLANK.attribute) {
+           cells[end - 1].Attributes == layer.attributes[static_cast<std::size_t>(BLANK.style)]) {
       --end;
     }
     SetConsoleCursorPosition(layer.output, atOrigin(0, span.first + row));
@@ -225,7 +266,8 @@ void drawCallByCall(RowSpan span, int width) {
       writeWide(run);
     }
     if (end < width) {
-      fillBlank(atOrigin(end, span.first + row), static_cast<DWORD>(width - end), BLANK.attribute);
+      fillBlank(atOrigin(end, span.first + row), static_cast<DWORD>(width - end),
+                layer.attributes[static_cast<std::size_t>(BLANK.style)]);
     }
   }
   SetConsoleTextAttribute(layer.output, restore.attribute);
@@ -258,7 +300,7 @@ void present() {
   layer.shownKnown = true;
   model.presented();
   if (span.count > 0) {
-    composeCells(model, span, width, layer.cells, layer.shown);
+    composeCells(model, span, width, layer.attributes, layer.cells, layer.shown);
     const COORD top = atOrigin(0, span.first);
     SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
                          static_cast<SHORT>(top.Y + span.count - 1)};
@@ -281,7 +323,7 @@ void present() {
 }
 
 // std::cout's buffer while standard output is a console: text goes into the model as it
-// comes, in order with the attribute changes, cursor moves and printf's echo.
+// comes, in order with the days and printf's echo.
 class ConsoleWriter : public std::streambuf {
  protected:
   int_type overflow(int_type character) override {
@@ -393,7 +435,7 @@ Terminal::Terminal() {
   holdFineTimer();
   layer.isHeld = true;
   layer.output = GetStdHandle(STD_OUTPUT_HANDLE);
-  layer.colours = coloursWanted(std::getenv("NO_COLOR"));
+  const bool colours = coloursWanted(std::getenv("NO_COLOR"));
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(layer.output, &mode) && GetConsoleScreenBufferInfo(layer.output, &info)) {
@@ -418,6 +460,7 @@ Terminal::Terminal() {
     layer.shownKnown = true;
     restore.output = layer.output;
     restore.attribute = info.wAttributes;
+    layer.attributes = styleAttributes(colours, info.wAttributes);
     CONSOLE_CURSOR_INFO cursor;
     if (GetConsoleCursorInfo(layer.output, &cursor)) {
       restore.cursorSize = cursor.dwSize;
@@ -445,19 +488,6 @@ Terminal::~Terminal() {
   releaseFineTimer();
 }
 
-Handle standardOutput() { return Handle{GetStdHandle(STD_OUTPUT_HANDLE)}; }
-
-void setTextAttribute(Handle, std::uint16_t attribute) {
-  if (!layer.colours) attribute = restore.attribute;
-  if (!layer.model.inFrame()) flushOutput();
-  layer.model.setAttribute(attribute);
-}
-
-void setCursorPosition(Handle, int x, int y) {
-  if (!layer.model.inFrame()) flushOutput();
-  layer.model.moveTo(x, y);
-}
-
 void clearWindow() {
   flushOutput();
   if (!layer.isConsole || !askSize()) return;
@@ -467,14 +497,14 @@ void clearWindow() {
   present();
 }
 
-void hideCursor() {
+void beginAnimation() {
   flushOutput();
   if (!layer.isConsole) return;
   present();
   showCursorAs(layer.output, false);
 }
 
-void showCursor() {
+void endAnimation() {
   flushOutput();
   if (!layer.isConsole) return;
   present();
@@ -490,6 +520,8 @@ void beginFrame() {
   if (windowSizeChanged()) takeWindowSize();
   layer.model.beginFrame();
 }
+
+screen::Canvas& canvas() { return dayCanvas; }
 
 void presentFrame() {
   if (!layer.model.inFrame()) {

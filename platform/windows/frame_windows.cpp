@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/box_drawing.h"
+#include "platform/styles.h"
 
 namespace console {
 namespace {
@@ -27,10 +27,17 @@ bool rowDiffers(const WindowModel& model, const ShownRows& shown, int y, int wid
 
 }  // namespace
 
-wchar_t wideCharForByte(unsigned char byte) {
-  if (byte < 0x80) return static_cast<wchar_t>(byte);
-  const char32_t box = boxCharacterFor(byte);
-  return box != 0 ? static_cast<wchar_t>(box) : L'?';
+wchar_t wideCharFor(char32_t character) {
+  return character < 0x10000 ? static_cast<wchar_t>(character) : L'?';
+}
+
+StyleAttributes styleAttributes(bool colours, WORD plain) {
+  StyleAttributes attributes{};
+  for (int style = 0; style < screen::STYLE_COUNT; ++style) {
+    attributes[static_cast<std::size_t>(style)] =
+        colours ? attributeOf(static_cast<screen::Style>(style)) : plain;
+  }
+  return attributes;
 }
 
 RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, int width,
@@ -48,12 +55,13 @@ RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, 
   return first < 0 ? RowSpan{} : RowSpan{first, last - first + 1};
 }
 
-void composeCells(const WindowModel& model, RowSpan span, int width, std::vector<CHAR_INFO>& cells,
+void composeCells(const WindowModel& model, RowSpan span, int width,
+                  const StyleAttributes& attributes, std::vector<CHAR_INFO>& cells,
                   ShownRows& shown) {
   assert(width > 0 && span.count > 0 && span.first >= 0);
   CHAR_INFO blank;
-  blank.Char.UnicodeChar = wideCharForByte(BLANK.byte);
-  blank.Attributes = BLANK.attribute;
+  blank.Char.UnicodeChar = wideCharFor(BLANK.character);
+  blank.Attributes = attributes[static_cast<std::size_t>(BLANK.style)];
   cells.assign(static_cast<std::size_t>(span.count) * static_cast<std::size_t>(width), blank);
   if (shown.size() < static_cast<std::size_t>(span.first + span.count)) {
     shown.resize(static_cast<std::size_t>(span.first + span.count));
@@ -64,8 +72,8 @@ void composeCells(const WindowModel& model, RowSpan span, int width, std::vector
     const std::size_t count = std::min(written.size(), static_cast<std::size_t>(width));
     CHAR_INFO* out = &cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
     for (std::size_t x = 0; x < count; ++x) {
-      out[x].Char.UnicodeChar = wideCharForByte(written[x].byte);
-      out[x].Attributes = written[x].attribute;
+      out[x].Char.UnicodeChar = wideCharFor(written[x].character);
+      out[x].Attributes = attributes[static_cast<std::size_t>(written[x].style)];
     }
     shown[static_cast<std::size_t>(y)].assign(written.begin(),
                                               written.begin() + static_cast<std::ptrdiff_t>(count));

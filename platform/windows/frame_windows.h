@@ -12,16 +12,21 @@
 #endif
 #include <windows.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/window_model.h"
 
 namespace console {
 
-// The character a byte the program writes shows as: ASCII as it is, the board's eleven code
-// page 437 line bytes as the box-drawing characters they stand for (so no code page has to be
-// set), and any other byte as '?', which the program never writes.
-wchar_t wideCharForByte(unsigned char byte);
+// The character a cell shows as: every character of the canvas lies in the Basic Multilingual
+// Plane (ASCII, the box-drawing characters), so no code page has to be set; any other as '?'.
+wchar_t wideCharFor(char32_t character);
+
+// The console attribute each style is shown in.
+using StyleAttributes = std::array<WORD, screen::STYLE_COUNT>;
+// The colours of the styles; without colours, every style in `plain`.
+StyleAttributes styleAttributes(bool colours, WORD plain);
 
 // Rows first .. first + count - 1 of the window, given to the console in one call.
 struct RowSpan {
@@ -42,9 +47,10 @@ RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, 
                     bool wholeWindow);
 
 // The cells of a span, row after row, width cells a row, as the model holds them (blanks in
-// DEFAULT_ATTRIBUTE past a row's cells); `shown` takes the span's rows as the console will
+// the text's attribute past a row's cells); `shown` takes the span's rows as the console will
 // show them.
-void composeCells(const WindowModel& model, RowSpan span, int width, std::vector<CHAR_INFO>& cells,
+void composeCells(const WindowModel& model, RowSpan span, int width,
+                  const StyleAttributes& attributes, std::vector<CHAR_INFO>& cells,
                   ShownRows& shown);
 
 }  // namespace console

@@ -1,27 +1,27 @@
 // A console for the unit tests of the world and the run control, linked instead of a platform
-// back end: each call of platform/console.h is recorded as a readable mark written into
-// std::cout, in order with the text the caller writes there, so that a test capturing std::cout
-// reads one transcript of what the rules asked the console to show. No terminal is touched.
+// back end. Days are put on a recording canvas, and each day presented is kept as its rows of
+// text; the calls that show no cells (clearing, the animation) leave a readable mark in
+// std::cout, in order with the text written there. No terminal is touched.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "fake/recording_canvas.h"
 #include "platform/console.h"
 
 namespace fake_console {
 
-// The marks the calls leave in std::cout. Every mark is one "<...>"; the world writes no '<'.
-std::string attributeMark(std::uint16_t attribute);  // "<attr 1F>"
-std::string cursorMark(int x, int y);                // "<at 0,1>"
+// The marks the calls leave in std::cout. Every mark is one "<...>"; the program writes no '<'.
 inline constexpr char CLEAR_MARK[] = "<clear>";
-inline constexpr char BEGIN_FRAME_MARK[] = "<frame>";
-inline constexpr char PRESENT_FRAME_MARK[] = "</frame>";
-inline constexpr char HIDE_CURSOR_MARK[] = "<hide cursor>";
-inline constexpr char SHOW_CURSOR_MARK[] = "<show cursor>";
+inline constexpr char BEGIN_ANIMATION_MARK[] = "<animation>";
+inline constexpr char END_ANIMATION_MARK[] = "</animation>";
 
-// The text of a transcript with every mark taken out.
-std::string withoutMarks(const std::string& transcript);
+// The canvas days are put on; each day starts it empty.
+RecordingCanvas& canvas();
+// The days presented since the last forgetDays(), each as its rows of text, one line each.
+const std::vector<std::string>& days();
+void forgetDays();
 
 // What windowSize() reports from now on (unknown at first, as for output to a file).
 void setWindowSize(console::WindowSize size);
