@@ -1,6 +1,6 @@
 // The window's model as the Windows console gets it: the rows that changed since the last
-// presentation, as one span for one call, and their CHAR_INFO cells (box bytes as box
-// characters, blanks in the default attribute after a row's cells).
+// presentation, as one span for one call, and their CHAR_INFO cells (each style in its
+// attribute, blanks in the text's attribute after a row's cells).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,30 +13,43 @@
 
 namespace {
 
-struct ByteCase {
-  unsigned char byte;
+struct CharacterCase {
+  char32_t character;
   wchar_t shown;
 };
 
-class WideCharTest : public ::testing::TestWithParam<ByteCase> {};
+class WideCharTest : public ::testing::TestWithParam<CharacterCase> {};
 
-TEST_P(WideCharTest, ShowsTheByteAsItsCharacter) {
-  EXPECT_EQ(console::wideCharForByte(GetParam().byte), GetParam().shown);
+TEST_P(WideCharTest, ShowsTheCanvasCharacterAsItsWideCharacter) {
+  EXPECT_EQ(console::wideCharFor(GetParam().character), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BoxBytesAndAscii, WideCharTest,
-    ::testing::Values(ByteCase{0xDA, L'\u250C'}, ByteCase{0xBF, L'\u2510'},
-                      ByteCase{0xC2, L'\u252C'}, ByteCase{0xD9, L'\u2518'},
-                      ByteCase{0xC0, L'\u2514'}, ByteCase{0xC3, L'\u251C'},
-                      ByteCase{0xB4, L'\u2524'}, ByteCase{0xC1, L'\u2534'},
-                      ByteCase{0xC5, L'\u253C'}, ByteCase{0xB3, L'\u2502'},
-                      ByteCase{0xC4, L'\u2500'}, ByteCase{'H', L'H'}, ByteCase{' ', L' '},
-                      ByteCase{'*', L'*'}, ByteCase{0xDB, L'?'}, ByteCase{0x80, L'?'}));
+    BoxCharactersAndAscii, WideCharTest,
+    ::testing::Values(CharacterCase{U'\u250C', L'\u250C'}, CharacterCase{U'\u2500', L'\u2500'},
+                      CharacterCase{U'H', L'H'}, CharacterCase{U' ', L' '},
+                      CharacterCase{U'\U0001F9DF', L'?'}));
 
-void write(console::WindowModel& model, const std::string& text) {
-  model.write(text.data(), text.size());
+TEST(StyleAttributesTest, EachStyleInItsColoursOrAllInThePlainOne) {
+  const console::StyleAttributes colours = console::styleAttributes(true, 0x4E);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::Human)], 0x1F);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::Zombie)], 0x24);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::EmptyCell)], 0x0C);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::Text)], 0x07);
+  for (const WORD attribute : console::styleAttributes(false, 0x4E)) EXPECT_EQ(attribute, 0x4E);
 }
+
+// A day's text put from the pen, in the text's style.
+void write(console::WindowModel& model, const std::string& text) {
+  model.putText(text, screen::Style::Text);
+}
+
+// Text outside a day, with its line ends.
+void text(console::WindowModel& model, const std::string& characters) {
+  model.write(characters.data(), characters.size());
+}
+
+const console::StyleAttributes COLOURS = console::styleAttributes(true, 0x07);
 
 // The cells as text, one string a row, and their attributes, one vector a row.
 std::vector<std::wstring> texts(const std::vector<CHAR_INFO>& cells, int width) {
@@ -70,16 +83,16 @@ TEST(ComposeCellsTest, WritesEachRowsCellsThenDefaultBlanksToTheWidth) {
   model.setAutowrap(false);
   model.beginFrame();
   model.moveTo(0, 1);
-  write(model, "\xDA\xC4");
-  model.setAttribute(0x1F);
-  write(model, "H");  // the attribute stays 0x1F: the blanks after it must not take it
-  write(model, "\n*");
-  model.setAttribute(0x24);
-  write(model, "Z1234567");  // past the width: dropped, no wrap
+  model.put(U'\u250C', screen::Style::Frame);
+  model.put(U'\u2500', screen::Style::Frame);
+  model.put(U'H', screen::Style::Human);  // the blanks after it must not take its colours
+  model.moveTo(0, 2);
+  model.put(U'*', screen::Style::Human);
+  model.putText("Z1234567", screen::Style::Zombie);  // past the width: dropped, no wrap
   model.endFrame();
   std::vector<CHAR_INFO> cells;
   console::ShownRows shown;
-  console::composeCells(model, console::RowSpan{1, 2}, 6, cells, shown);
+  console::composeCells(model, console::RowSpan{1, 2}, 6, COLOURS, cells, shown);
   EXPECT_EQ(texts(cells, 6), (std::vector<std::wstring>{L"\u250C\u2500H   ", L"*Z1234"}));
   EXPECT_EQ(attributes(cells, 6),
             (std::vector<std::vector<WORD>>{{0x07, 0x07, 0x1F, 0x07, 0x07, 0x07},
@@ -109,7 +122,7 @@ TEST_P(ChangedRowsTest, SpanFromTheFirstChangedRowToTheLast) {
   model.endFrame();
   std::vector<CHAR_INFO> cells;
   console::ShownRows shown;
-  console::composeCells(model, console::RowSpan{0, 8}, 10, cells, shown);
+  console::composeCells(model, console::RowSpan{0, 8}, 10, COLOURS, cells, shown);
   GetParam().change(model);
   EXPECT_EQ(console::changedRows(model, shown, 8, 10, GetParam().wholeWindow), GetParam().span);
 }
@@ -140,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"LineWrittenAnewOverALongerOne",
                    [](console::WindowModel& m) {
                      m.moveTo(0, 4);
-                     write(m, "HH\n");
+                     text(m, "HH\n");
                    },
                    false, {4, 1}},
         ChangeCase{"TextBelowTheDay",
                    [](console::WindowModel& m) {
                      m.moveTo(0, 6);
-                     write(m, "Humans 7");
+                     text(m, "Humans 7");
                    },
                    false, {6, 1}},
         ChangeCase{"WholeWindowAfterANewSize", [](console::WindowModel&) {}, true, {0, 8}}),
