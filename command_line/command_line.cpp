@@ -12,8 +12,9 @@
 #endif
 
 // The values are read here rather than by CLI11's ->check(): CLI11 runs its checks before the
-// help is looked at (and `--size 0 --help` is to show the help), checks the earlier values of
-// a repeated option too (of which the last counts), and words its own messages.
+// help is looked at (and a value out of range beside --help is to show the help), checks the
+// earlier values of a repeated option too (of which the last counts), and words its own
+// messages.
 
 namespace {
 
