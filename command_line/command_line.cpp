@@ -70,12 +70,12 @@ std::vector<NumberOption> settingOptions(Settings& settings) {
 
 std::string footer(const Settings& defaults, int delayMs) {
   const auto& entries = SettingTable::entries();
-  return "With no options the city is the classic one: " + std::to_string(defaults.size) +
-         " x " + std::to_string(defaults.size) + " cells, " + std::to_string(defaults.humans) +
-         " humans, " + std::to_string(defaults.zombies) + " zombies,\n" +
-         std::to_string(delayMs) + " ms a day, every pick reseeded with the clock's second.\n\n" +
-         KEYS_AND_SCREEN + "With --batch N nothing is drawn: each setting from " +
-         entries.front().option() + " to " + entries.back().option() +
+  return "With no options the city is the classic one: " + std::to_string(defaults.size) + " x " +
+         std::to_string(defaults.size) + " cells, " + std::to_string(defaults.humans) +
+         " humans, " + std::to_string(defaults.zombies) + " zombies,\n" + std::to_string(delayMs) +
+         " ms a day, every pick reseeded with the clock's second.\n\n" + KEYS_AND_SCREEN +
+         "With --batch N nothing is drawn: each setting from " + entries.front().option() + " to " +
+         entries.back().option() +
          " takes a\n"
          "list (5,10,20) or a range (5:50:5), every combination runs N times, run i with\n"
          "the seed S + i, and a CSV row per run goes to standard output (a summary to\n"
@@ -98,9 +98,9 @@ void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
                                          number.defaultText)
                           ->type_name(number.valueName));
   }
-  options.push_back(app.add_option("--csv", texts.csv,
-                                   "a batch's CSV into FILE (made anew), not standard output")
-                        ->type_name("FILE"));
+  options.push_back(
+      app.add_option("--csv", texts.csv, "a batch's CSV into FILE (made anew), not standard output")
+          ->type_name("FILE"));
   options.push_back(
       app.add_option("--trace", texts.trace, "a batch's counts of every day of every run into FILE")
           ->type_name("FILE"));

@@ -56,8 +56,8 @@ TEST(SettingTableTest, AWholeNumberIsDecimalDigitsWithinItsLimits) {
   EXPECT_EQ(SettingTable::wholeNumber("0", 0, 5), 0u);
   EXPECT_EQ(SettingTable::wholeNumber("007", 0, 9), 7u);
   EXPECT_EQ(SettingTable::wholeNumber("18446744073709551615", 0, UINT64_MAX), UINT64_MAX);
-  for (const char* text : {"", " 1", "1 ", "-1", "+1", "1.5", "1e3", "0x10",
-                           "18446744073709551616", "99999999999999999999999"}) {
+  for (const char* text : {"", " 1", "1 ", "-1", "+1", "1.5", "1e3", "0x10", "18446744073709551616",
+                           "99999999999999999999999"}) {
     EXPECT_FALSE(SettingTable::wholeNumber(text, 0, UINT64_MAX)) << text;
   }
   EXPECT_FALSE(SettingTable::wholeNumber("6", 0, 5));

@@ -18,8 +18,9 @@ constexpr std::array<SettingTable::Entry, SettingTable::COUNT> ENTRIES = {{
      &Settings::humans},
     {Id::Zombies, "zombies", "zombies", "zombies at the start; with the humans at most size x size",
      0, MOST_CREATURES, START_ZOMBIES, &Settings::zombies},
-    {Id::HumanBreed, "human-breed", "human_breed", "a human breeds once its breeding count exceeds N",
-     0, INT_MAX, HUMAN_BREED_INTERVAL, &Settings::humanBreed},
+    {Id::HumanBreed, "human-breed", "human_breed",
+     "a human breeds once its breeding count exceeds N", 0, INT_MAX, HUMAN_BREED_INTERVAL,
+     &Settings::humanBreed},
     {Id::ZombieBreed, "zombie-breed", "zombie_breed",
      "a zombie converts once its breeding count exceeds N", 0, INT_MAX, ZOMBIE_BREED_INTERVAL,
      &Settings::zombieBreed},
@@ -65,8 +66,8 @@ std::string SettingTable::notFitting(const Settings& settings) {
          std::to_string(settings.size) + ": together at most " + cells;
 }
 
-std::optional<std::uint64_t> SettingTable::wholeNumber(const std::string& text,
-                                                       std::uint64_t low, std::uint64_t high) {
+std::optional<std::uint64_t> SettingTable::wholeNumber(const std::string& text, std::uint64_t low,
+                                                       std::uint64_t high) {
   if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : text) {

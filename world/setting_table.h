@@ -30,7 +30,7 @@ class SettingTable {
     const char* meaning;  // the help line
     int low;              // the values accepted, low to high
     int high;
-    int defaultValue;     // the build's constant
+    int defaultValue;  // the build's constant
     int Settings::*field;
 
     std::string option() const { return std::string("--") + name; }
