@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "batch/sweep.h"
+#include "world/setting_table.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ constexpr Outcome OUTCOMES[] = {Outcome::HumansDiedOut, Outcome::ZombiesDiedOut,
                                 Outcome::BothDiedOut, Outcome::DayLimit};
 
 void appendSettings(std::string& out, const Settings& settings, RandomPlan::Picks picks) {
-  for (int i = 0; i < Sweep::SETTINGS; ++i) {
-    out += std::to_string(Sweep::valueOf(settings, static_cast<Sweep::Setting>(i)));
+  for (const SettingTable::Entry& entry : SettingTable::entries()) {
+    out += std::to_string(entry.of(settings));
     out += ',';
   }
   out += BatchReport::nameOf(picks);
@@ -21,8 +21,8 @@ void appendSettings(std::string& out, const Settings& settings, RandomPlan::Pick
 
 std::string settingColumns() {
   std::string columns;
-  for (int i = 0; i < Sweep::SETTINGS; ++i) {
-    columns += Sweep::columnOf(static_cast<Sweep::Setting>(i));
+  for (const SettingTable::Entry& entry : SettingTable::entries()) {
+    columns += entry.column;
     columns += ',';
   }
   return columns + "rng,";
@@ -127,12 +127,11 @@ double BatchReport::Summary::medianDays() const {
 std::string BatchReport::Summary::line(const Settings& settings) const {
   assert(runs_ > 0);
   std::string text;
-  for (int i = 0; i < Sweep::SETTINGS; ++i) {
-    const auto setting = static_cast<Sweep::Setting>(i);
-    if (i > 0) text += ", ";
-    text += Sweep::optionOf(setting) + 2;
+  for (const SettingTable::Entry& entry : SettingTable::entries()) {
+    if (!text.empty()) text += ", ";
+    text += entry.name;
     text += ' ';
-    text += std::to_string(Sweep::valueOf(settings, setting));
+    text += std::to_string(entry.of(settings));
   }
   const double runs = static_cast<double>(runs_);
   text += ": " + std::to_string(runs_) + (runs_ == 1 ? " run; " : " runs; ");

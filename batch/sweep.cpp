@@ -6,16 +6,8 @@
 
 namespace {
 
-// Decimal digits only, at most a value far above any limit a setting has.
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
+// Any number a part of a list or a range may hold, far above any setting's limit.
+constexpr auto LARGEST = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -47,9 +39,9 @@ std::optional<SweepValues> SweepValues::parse(const std::string& text, std::int6
     if (parts.size() > 3) return malformed();
     std::vector<std::int64_t> numbers;
     for (const std::string& part : parts) {
-      const std::optional<std::int64_t> number = wholeNumber(part);
+      const std::optional<std::uint64_t> number = SettingTable::wholeNumber(part, 0, LARGEST);
       if (!number) return malformed();
-      numbers.push_back(*number);
+      numbers.push_back(static_cast<std::int64_t>(*number));
     }
     const std::int64_t first = numbers[0];
     const std::int64_t last = numbers.size() > 1 ? numbers[1] : first;
@@ -94,64 +86,10 @@ int SweepValues::largest() const {
   return static_cast<int>(most);
 }
 
-const char* Sweep::optionOf(Setting setting) {
-  switch (setting) {
-    case Setting::Size: return "--size";
-    case Setting::Humans: return "--humans";
-    case Setting::Zombies: return "--zombies";
-    case Setting::HumanBreed: return "--human-breed";
-    case Setting::ZombieBreed: return "--zombie-breed";
-    case Setting::Starve: return "--starve";
-    case Setting::Days: return "--days";
-  }
-  return "";
-}
-
-const char* Sweep::columnOf(Setting setting) {
-  switch (setting) {
-    case Setting::Size: return "size";
-    case Setting::Humans: return "humans";
-    case Setting::Zombies: return "zombies";
-    case Setting::HumanBreed: return "human_breed";
-    case Setting::ZombieBreed: return "zombie_breed";
-    case Setting::Starve: return "starve";
-    case Setting::Days: return "day_limit";
-  }
-  return "";
-}
-
-int Sweep::valueOf(const Settings& settings, Setting setting) {
-  switch (setting) {
-    case Setting::Size: return settings.size;
-    case Setting::Humans: return settings.humans;
-    case Setting::Zombies: return settings.zombies;
-    case Setting::HumanBreed: return settings.humanBreed;
-    case Setting::ZombieBreed: return settings.zombieBreed;
-    case Setting::Starve: return settings.starve;
-    case Setting::Days: return settings.dayLimit;
-  }
-  return 0;
-}
-
-namespace {
-
-int& fieldOf(Settings& settings, Sweep::Setting setting) {
-  switch (setting) {
-    case Sweep::Setting::Size: return settings.size;
-    case Sweep::Setting::Humans: return settings.humans;
-    case Sweep::Setting::Zombies: return settings.zombies;
-    case Sweep::Setting::HumanBreed: return settings.humanBreed;
-    case Sweep::Setting::ZombieBreed: return settings.zombieBreed;
-    case Sweep::Setting::Starve: return settings.starve;
-    case Sweep::Setting::Days: break;
-  }
-  return settings.dayLimit;
-}
-
-}  // namespace
-
 Sweep::Sweep(const Settings& base) {
-  for (int i = 0; i < SETTINGS; ++i) values_.emplace_back(valueOf(base, static_cast<Setting>(i)));
+  for (const SettingTable::Entry& entry : SettingTable::entries()) {
+    values_.emplace_back(entry.of(base));
+  }
 }
 
 void Sweep::set(Setting setting, SweepValues values) {
@@ -175,7 +113,8 @@ Settings Sweep::combination(std::uint64_t index) const {
   Settings settings;
   for (int i = SETTINGS - 1; i >= 0; --i) {
     const SweepValues& values = values_[static_cast<std::size_t>(i)];
-    fieldOf(settings, static_cast<Setting>(i)) = values.at(index % values.count());
+    SettingTable::entries()[static_cast<std::size_t>(i)].of(settings) =
+        values.at(index % values.count());
     index /= values.count();
   }
   return settings;
@@ -189,8 +128,4 @@ Settings Sweep::crowdedExample() const {
   return settings;
 }
 
-bool Sweep::crowded() const {
-  const Settings example = crowdedExample();
-  return static_cast<std::int64_t>(example.humans) + example.zombies >
-         static_cast<std::int64_t>(example.size) * example.size;
-}
+bool Sweep::crowded() const { return !SettingTable::fits(crowdedExample()); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "world/setting_table.h"
 #include "world/settings.h"
 
 // The values of one setting, in the order given.
@@ -45,11 +46,9 @@ class SweepValues {
 
 class Sweep {
  public:
-  enum class Setting { Size, Humans, Zombies, HumanBreed, ZombieBreed, Starve, Days };
-  static constexpr int SETTINGS = 7;
-  // The option that names a setting on the command line, and the CSV column that holds it.
-  static const char* optionOf(Setting setting);
-  static const char* columnOf(Setting setting);
+  // The settings in the table's order, which is the order of the nested loops.
+  using Setting = SettingTable::Id;
+  static constexpr int SETTINGS = SettingTable::COUNT;
 
   // Every setting the one value of base.
   explicit Sweep(const Settings& base = Settings());
@@ -61,7 +60,6 @@ class Sweep {
   std::optional<std::uint64_t> combinations() const;
   // index below combinations().
   Settings combination(std::uint64_t index) const;
-  static int valueOf(const Settings& settings, Setting setting);
 
   // Whether some combination holds more creatures than cells: then the one with the smallest
   // size and the most humans and zombies is such a one, and crowdedExample() gives it.

@@ -11,21 +11,23 @@
 #include "common/constants.h"
 #include "batch/batch_options.h"
 #include "world/random.h"
+#include "world/setting_table.h"
 #include "world/settings.h"
 
 class CommandLine {
  public:
   enum class Action { Run, Batch, ShowHelp, ShowVersion, Refuse };
 
-  // The largest city side accepted: a day of a city that size takes about as long as the
-  // pause between two days.
-  static constexpr int MAX_SIZE = 1000;
   // The most runs of a combination: each of them has a seed of its own.
   static constexpr std::uint64_t MAX_BATCH_RUNS = std::uint64_t{1} << 32;
   static constexpr int MAX_JOBS = 1024;
 
-  // argv[0] .. argv[argc - 1], as main receives them.
-  static CommandLine parse(int argc, const char* const argv[]);
+  // argv[0] .. argv[argc - 1], as main receives them. defaults are the settings of a run
+  // with no options, used exactly as they are (a population that does not fit included);
+  // whether a population fits is checked when the command line gives the size, the humans or
+  // the zombies, and for every combination of a batch.
+  static CommandLine parse(int argc, const char* const argv[],
+                           const Settings& defaults = SettingTable::defaults());
 
   Action action() const { return action_; }
   // For Run: the settings of the city, the pause between days and how the picks draw.

@@ -9,9 +9,27 @@
 
 namespace {
 
-CommandLine parse(std::vector<const char*> arguments) {
+CommandLine parse(std::vector<const char*> arguments,
+                  const Settings& defaults = SettingTable::defaults()) {
   arguments.insert(arguments.begin(), "zombie-city");
-  return CommandLine::parse(static_cast<int>(arguments.size()), arguments.data());
+  return CommandLine::parse(static_cast<int>(arguments.size()), arguments.data(), defaults);
+}
+
+// The defaults of a build whose start population does not fit its city (cmake
+// -DGRID_SIZE=10): 105 creatures for 100 cells.
+Settings tenByTen() {
+  Settings settings = SettingTable::defaults();
+  settings.size = 10;
+  settings.humans = 100;
+  settings.zombies = 5;
+  return settings;
+}
+
+bool operator==(const Settings& a, const Settings& b) {
+  for (const SettingTable::Entry& entry : SettingTable::entries()) {
+    if (entry.of(a) != entry.of(b)) return false;
+  }
+  return true;
 }
 
 std::string refused(const std::string& line) {
@@ -104,6 +122,67 @@ TEST(CommandLineTest, NoOptionsIsTheClassicCity) {
   EXPECT_EQ(line.delayMs(), FRAME_DELAY_MS);
   EXPECT_FALSE(line.plan().seed.has_value());
   EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Classic);
+}
+
+TEST(CommandLineTest, AFullCityRuns) {
+  // As many creatures as cells: the rule places them all.
+  for (const auto& arguments :
+       {std::vector<const char*>{"--size", "2", "--humans", "3", "--zombies", "1"},
+        std::vector<const char*>{"--size", "10", "--zombies", "0"},
+        std::vector<const char*>{"--size", "1", "--humans", "0", "--zombies", "1"}}) {
+    const CommandLine line = parse(arguments);
+    ASSERT_EQ(line.action(), CommandLine::Action::Run) << line.text();
+    EXPECT_TRUE(SettingTable::fits(line.settings()));
+  }
+  const CommandLine batch =
+      parse({"--batch", "1", "--size", "2,3", "--humans", "3", "--zombies", "0:1"});
+  ASSERT_EQ(batch.action(), CommandLine::Action::Batch) << batch.text();
+  EXPECT_EQ(batch.batch().sweep.combinations(), 4u);
+}
+
+TEST(CommandLineTest, DefaultsThatDoNotFitAreUsedAsTheyAreUnlessThePopulationIsGiven) {
+  // No options: the build's constants exactly; the rule refuses to populate such a city.
+  const CommandLine plain = parse({}, tenByTen());
+  ASSERT_EQ(plain.action(), CommandLine::Action::Run) << plain.text();
+  EXPECT_TRUE(plain.settings() == tenByTen());
+  // Options that leave the population alone leave it as the build has it.
+  const CommandLine paced = parse({"--days", "5", "--seed", "3", "--delay", "1"}, tenByTen());
+  ASSERT_EQ(paced.action(), CommandLine::Action::Run) << paced.text();
+  EXPECT_EQ(paced.settings().size, 10);
+  EXPECT_EQ(paced.settings().humans, 100);
+  EXPECT_EQ(paced.settings().dayLimit, 5);
+  // A population given fits, or is refused; what it is given with counts too.
+  const CommandLine full = parse({"--zombies", "0"}, tenByTen());
+  ASSERT_EQ(full.action(), CommandLine::Action::Run) << full.text();
+  EXPECT_EQ(full.settings().humans, 100);
+  const RefusalCase refusals[] = {
+      {{"--size", "10"},
+       "--humans 100 and --zombies 5 do not fit into the 100 cells of --size 10: together at "
+       "most 100"},
+      {{"--humans", "96"},
+       "--humans 96 and --zombies 5 do not fit into the 100 cells of --size 10: together at "
+       "most 100"},
+      {{"--size", "9", "--days", "3"},
+       "--humans 100 and --zombies 5 do not fit into the 81 cells of --size 9: together at "
+       "most 81"},
+      // Every combination of a batch must fit: the rule's refusal would go among the rows.
+      {{"--batch", "1"},
+       "--humans 100 and --zombies 5 do not fit into the 100 cells of --size 10: together at "
+       "most 100"},
+  };
+  for (const RefusalCase& c : refusals) {
+    const CommandLine line = parse(c.arguments, tenByTen());
+    EXPECT_EQ(line.action(), CommandLine::Action::Refuse) << c.message;
+    EXPECT_EQ(line.exitStatus(), 2) << c.message;
+    EXPECT_EQ(line.text(), refused(c.message));
+  }
+  const CommandLine fitting = parse({"--batch", "1", "--size", "11"}, tenByTen());
+  EXPECT_EQ(fitting.action(), CommandLine::Action::Batch) << fitting.text();
+  // The help gives the defaults the parser was handed.
+  const std::string help = parse({"--help"}, tenByTen()).text();
+  EXPECT_NE(help.find("1 to 1000, default 10\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("the classic one: 10 x 10 cells, 100 humans, 5 zombies"), std::string::npos)
+      << help;
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {

@@ -1,6 +1,7 @@
 // A city built with fewer cells than the start population needs.
 #include <gtest/gtest.h>
 
+#include "command_line/command_line.h"
 #include "test_support.h"
 #include "world/city.h"
 
@@ -16,6 +17,17 @@ TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
   city.countOrganisms();
   EXPECT_EQ(city.humanCount, 0);
   EXPECT_EQ(city.zombieCount, 0);
+}
+
+TEST(SmallCityTest, NoOptionsRunsTheBuildsOwnPopulationAsItIs) {
+  // The command line takes the build's constants as they are: the run shows the rule's
+  // refusal, not a usage error before the start question.
+  const char* const argv[] = {"zombie-city"};
+  const CommandLine line = CommandLine::parse(1, argv);
+  ASSERT_EQ(line.action(), CommandLine::Action::Run) << line.text();
+  EXPECT_EQ(line.settings().size, GRID_SIZE);
+  EXPECT_EQ(line.settings().humans, START_HUMANS);
+  EXPECT_EQ(line.settings().zombies, START_ZOMBIES);
 }
 
 TEST(SmallCityTest, BoardFollowsTheGridSize) {
