@@ -1,7 +1,5 @@
 #include "batch/batch_runner.h"
 
-#include "world/run.h"
-
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "world/run.h"
 
 namespace {
 

@@ -65,7 +65,8 @@ class BatchRunner {
   bool run(const Listener& listener);
 
   // Run `run` of its combination on city (made with that combination's settings): seeded with
-  // seed, started, then a day stepped until the run is over. Returns false, leaving the result unfinished, if cancelled turns true.
+  // seed, started, then a day stepped until the run is over. Returns false, leaving the result
+  // unfinished, if cancelled turns true.
   static bool simulate(City& city, std::uint32_t seed, RandomPlan::Picks picks, bool trace,
                        RunResult& result, const std::atomic<bool>& cancelled);
 

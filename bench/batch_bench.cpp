@@ -15,8 +15,8 @@
 
 #include "batch/batch_report.h"
 #include "batch/batch_runner.h"
-#include "interactive/run_control.h"
 #include "batch/sweep.h"
+#include "interactive/run_control.h"
 #include "world/city.h"
 
 namespace {

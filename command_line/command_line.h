@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/constants.h"
 #include "batch/batch_options.h"
+#include "common/constants.h"
 #include "world/random.h"
 #include "world/setting_table.h"
 #include "world/settings.h"

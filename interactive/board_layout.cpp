@@ -20,12 +20,12 @@ BoardForm formOf(BoardLayout::Board board) {
 BoardLayout::Size BoardLayout::needs(Board board, const Settings& settings) {
   switch (board) {
     case Board::Ruled:
-      return {std::max({City::displayColumns(BoardForm::Ruled, settings),
-                        City::censusColumns(settings), Session::questionColumns()}),
-              // The day, the census (in the status line's place), the question, and the line
-              // the answer's Enter leads to.
-              FIRST_ROW + City::displayRows(BoardForm::Ruled, settings) + City::CENSUS_ROWS + 1 +
-                  1};
+      return {
+          std::max({City::displayColumns(BoardForm::Ruled, settings), City::censusColumns(settings),
+                    Session::questionColumns()}),
+          // The day, the census (in the status line's place), the question, and the line
+          // the answer's Enter leads to.
+          FIRST_ROW + City::displayRows(BoardForm::Ruled, settings) + City::CENSUS_ROWS + 1 + 1};
     case Board::Compact:
       // The status line, where the cursor rests.
       return {City::displayColumns(BoardForm::Compact, settings),
@@ -44,8 +44,7 @@ BoardLayout::Board BoardLayout::boardFor(console::WindowSize window, const Setti
   return Board::SizeNotice;
 }
 
-std::string BoardLayout::sizeNotice(int day, console::WindowSize window,
-                                    const Settings& settings) {
+std::string BoardLayout::sizeNotice(int day, console::WindowSize window, const Settings& settings) {
   const Size compact = needs(Board::Compact, settings);
   // The sizes first: a narrow window cuts the line short.
   return "Window " + std::to_string(window.columns) + " x " + std::to_string(window.rows) +

@@ -32,8 +32,7 @@ void PopulationChart::put(int x, int y, const std::string& text, Style style) co
   }
 }
 
-void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int columns,
-                           int rows) const {
+void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int columns, int rows) const {
   assert(columns >= MIN_COLUMNS && rows >= MIN_ROWS);
   const int countTop = ChartScale::topFor(highest_);
   const std::string topLabel = std::to_string(countTop);
@@ -80,8 +79,8 @@ void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int column
     int lastAt = firstEnd;
     if (days() > 1) {
       const std::string last = "day " + std::to_string(days());
-      lastAt = std::max(plotLeft + scale.columnsUsed() - static_cast<int>(last.size()),
-                        firstEnd + 1);
+      lastAt =
+          std::max(plotLeft + scale.columnsUsed() - static_cast<int>(last.size()), firstEnd + 1);
       put(lastAt, range, last, PLAIN);
     }
     const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";

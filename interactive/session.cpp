@@ -21,8 +21,7 @@ Session::Session(City& city, ConsoleInput& input, RunControl& control)
     : city_(city), input_(input), control_(control) {}
 
 int Session::questionColumns() {
-  return static_cast<int>(std::max(std::strlen(START_QUESTION), std::strlen(RESTART_QUESTION))) +
-         1;
+  return static_cast<int>(std::max(std::strlen(START_QUESTION), std::strlen(RESTART_QUESTION))) + 1;
 }
 
 int Session::run() {

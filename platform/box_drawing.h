@@ -15,11 +15,11 @@ struct Line {
   char ascii;
 };
 inline constexpr Line LINES[] = {
-    {screen::box::TOP_LEFT, '+'},     {screen::box::TOP_RIGHT, '+'},
-    {screen::box::TOP_TEE, '+'},      {screen::box::BOTTOM_RIGHT, '+'},
-    {screen::box::BOTTOM_LEFT, '+'},  {screen::box::BOTTOM_TEE, '+'},
-    {screen::box::LEFT_TEE, '+'},     {screen::box::RIGHT_TEE, '+'},
-    {screen::box::CROSS, '+'},        {screen::box::VERTICAL, '|'},
+    {screen::box::TOP_LEFT, '+'},    {screen::box::TOP_RIGHT, '+'},
+    {screen::box::TOP_TEE, '+'},     {screen::box::BOTTOM_RIGHT, '+'},
+    {screen::box::BOTTOM_LEFT, '+'}, {screen::box::BOTTOM_TEE, '+'},
+    {screen::box::LEFT_TEE, '+'},    {screen::box::RIGHT_TEE, '+'},
+    {screen::box::CROSS, '+'},       {screen::box::VERTICAL, '|'},
     {screen::box::HORIZONTAL, '-'},
 };
 

@@ -16,7 +16,7 @@ inline constexpr std::uint16_t DEFAULT_ATTRIBUTE = 0x07;
 constexpr std::uint16_t attributeOf(screen::Style style) {
   switch (style) {
     case screen::Style::Human:
-    case screen::Style::HumanSeries: return 0x1F;   // bright white on blue
+    case screen::Style::HumanSeries: return 0x1F;  // bright white on blue
     case screen::Style::Zombie:
     case screen::Style::ZombieSeries: return 0x24;  // red on green
     case screen::Style::EmptyCell: return 0x0C;     // bright red on black

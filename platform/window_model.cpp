@@ -153,8 +153,8 @@ void WindowModel::backspace() {
     x_ = columns_ - 1;  // onto the last character written, with the wrap pending or not
   } else if (x_ > 0) {
     --x_;
-  } else if (y_ > 0 && columns_ > 0 &&
-             static_cast<std::size_t>(y_) < grid_.size() && grid_[y_].continuesAbove) {
+  } else if (y_ > 0 && columns_ > 0 && static_cast<std::size_t>(y_) < grid_.size() &&
+             grid_[y_].continuesAbove) {
     // Back over a wrap, to the last column of the row above.
     --y_;
     x_ = columns_ - 1;

@@ -75,8 +75,8 @@ class WindowModel : public screen::Canvas {
   // or the rows moved (a scroll, a clearing, a new size). A row not reported holds what was
   // presented, so a presentation need not compare it.
   bool rowChangedSincePresented(int y) const {
-    return rowsChanged_ ||
-           (y >= 0 && static_cast<std::size_t>(y) < grid_.size() && grid_[static_cast<std::size_t>(y)].changed);
+    return rowsChanged_ || (y >= 0 && static_cast<std::size_t>(y) < grid_.size() &&
+                            grid_[static_cast<std::size_t>(y)].changed);
   }
   void presented();
 

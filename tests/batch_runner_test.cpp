@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fake/fake_console.h"
 #include "interactive/run_control.h"
 #include "interactive/session.h"
-#include "fake/fake_console.h"
 #include "test_support.h"
 #include "world/city.h"
 

@@ -294,10 +294,9 @@ TEST(CityDisplayTest, CellsShowTheirOrganismsInTheirStyles) {
   const DrawnBoard board(city);
   using screen::Style;
   const int cells = 3;  // the first row of cells, from row 1 of the board
-  const screen::Cell expected[] = {{U'│', Style::Frame}, {U'H', Style::Human},
-                                   {U'│', Style::Frame}, {U' ', Style::EmptyCell},
-                                   {U'│', Style::Frame}, {U'Z', Style::Zombie},
-                                   {U'│', Style::Frame}, {U' ', Style::EmptyCell}};
+  const screen::Cell expected[] = {
+      {U'│', Style::Frame}, {U'H', Style::Human},  {U'│', Style::Frame}, {U' ', Style::EmptyCell},
+      {U'│', Style::Frame}, {U'Z', Style::Zombie}, {U'│', Style::Frame}, {U' ', Style::EmptyCell}};
   for (int x = 0; x < static_cast<int>(std::size(expected)); ++x) {
     EXPECT_EQ(board.canvas.at(x, cells), expected[x]) << "column " << x;
   }

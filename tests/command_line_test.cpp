@@ -192,30 +192,15 @@ TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {
     EXPECT_EQ(line.exitStatus(), 0);
     const std::string& help = line.text();
     EXPECT_EQ(help.find("Usage: zombie-city [OPTIONS]"), help.find('\n') + 1) << help;
-    for (const char* entry : {"-h,--help",
-                              "-V,--version",
-                              "--size N",
-                              "1 to 1000, default 20",
-                              "--humans N",
-                              "0 to 1000000, default 100",
-                              "--zombies N",
-                              "0 to 1000000, default 5",
-                              "--human-breed N",
-                              "0 to 2147483647, default 3",
-                              "--zombie-breed N",
-                              "0 to 2147483647, default 8",
-                              "--starve N",
-                              "--days N",
-                              "0 to 2147483647, default 1000",
-                              "--delay MS",
-                              "0 to 2147483647, default 90",
-                              "--seed S",
-                              "0 to 4294967295",
-                              "--rng classic|stream",
-                              "default classic",
-                              // the keys of a run, what it shows beside the board
-                              "Space pauses", "q ends the run", "status line", "chart",
-                              "NO_COLOR"}) {
+    for (const char* entry :
+         {"-h,--help", "-V,--version", "--size N", "1 to 1000, default 20", "--humans N",
+          "0 to 1000000, default 100", "--zombies N", "0 to 1000000, default 5", "--human-breed N",
+          "0 to 2147483647, default 3", "--zombie-breed N", "0 to 2147483647, default 8",
+          "--starve N", "--days N", "0 to 2147483647, default 1000", "--delay MS",
+          "0 to 2147483647, default 90", "--seed S", "0 to 4294967295", "--rng classic|stream",
+          "default classic",
+          // the keys of a run, what it shows beside the board
+          "Space pauses", "q ends the run", "status line", "chart", "NO_COLOR"}) {
       EXPECT_NE(help.find(entry), std::string::npos) << entry;
     }
   }

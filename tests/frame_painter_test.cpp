@@ -39,8 +39,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   std::mt19937 random(20261222);
   auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
   const std::u32string glyphs = U"HZ *│─┼┌";
-  const screen::Style styles[] = {screen::Style::Text, screen::Style::Human,
-                                  screen::Style::Zombie, screen::Style::EmptyCell};
+  const screen::Style styles[] = {screen::Style::Text, screen::Style::Human, screen::Style::Zombie,
+                                  screen::Style::EmptyCell};
 
   VtScreen terminal(window.columns, window.rows);
   console::TerminalCursor cursor;
@@ -81,8 +81,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
       for (std::size_t x = 0; x < row.size(); ++x) {
         if (chance(10) || row[x] == ' ') row[x] = static_cast<char>(random() % 4);
         const int kind = row[x];
-        const char32_t glyph = glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) %
-                                      glyphs.size()];
+        const char32_t glyph =
+            glyphs[static_cast<std::size_t>(kind * 2 + (chance(50) ? 1 : 0)) % glyphs.size()];
         model.put(glyph, styles[kind]);
       }
     }
@@ -94,7 +94,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
 
     for (int y = first; y <= last; ++y) {
       auto& row = expected[static_cast<std::size_t>(y)];
-      for (int x = 0; x < window.columns; ++x) row[static_cast<std::size_t>(x)] = shownAs(model.at(x, y));
+      for (int x = 0; x < window.columns; ++x)
+        row[static_cast<std::size_t>(x)] = shownAs(model.at(x, y));
       for (int x = 0; x < window.columns; ++x) {
         ASSERT_TRUE(terminal.at(x, y) == row[static_cast<std::size_t>(x)])
             << "day " << day << ", cell " << x << "," << y << " shows '"

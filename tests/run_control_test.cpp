@@ -3,7 +3,6 @@
 // counted from the end of the previous day; another run starts from a full population on day
 // 0; and the board's form follows the window.
 #include "interactive/run_control.h"
-#include "interactive/session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "interactive/session.h"
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
@@ -91,34 +91,35 @@ TEST_P(RunEndTest, RunEndsAtThePauseAfterTheDayThatEndedIt) {
   EXPECT_EQ(clock.deadlines.size(), static_cast<std::size_t>(c.daysDrawn) + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RunEndTest,
-    ::testing::Values(
-        // Its fourth walk without a meal: the only zombie starves on day 1.
-        EndCase{"ZombiesGone",
-                [](City& city) {
-                  city.spawn<Zombie>(5, 5)->starveCounter = ZOMBIE_STARVE_LIMIT;
-                  city.spawn<Human>(15, 15);
-                },
-                1, 1, 2, 0},
-        // The only human is eaten on day 1.
-        EndCase{"HumansGone",
-                [](City& city) {
-                  city.spawn<Zombie>(5, 5);
-                  city.spawn<Human>(6, 6);
-                },
-                1, 1, 0, 1},
-        // Neither kind can reach the other; the last day is the limit.
-        EndCase{"DayLimit",
-                [](City& city) {
-                  city.spawn<Zombie>(0, 0);
-                  city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
-                  city.day = DAY_LIMIT - 1;
-                },
-                1, DAY_LIMIT, 1, 1},
-        // Over before it starts: not a single day is simulated.
-        EndCase{"NoZombiesAtAll", [](City& city) { city.spawn<Human>(3, 3); }, 0, 0, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest,
+                         ::testing::Values(
+                             // Its fourth walk without a meal: the only zombie starves on day 1.
+                             EndCase{"ZombiesGone",
+                                     [](City& city) {
+                                       city.spawn<Zombie>(5, 5)->starveCounter =
+                                           ZOMBIE_STARVE_LIMIT;
+                                       city.spawn<Human>(15, 15);
+                                     },
+                                     1, 1, 2, 0},
+                             // The only human is eaten on day 1.
+                             EndCase{"HumansGone",
+                                     [](City& city) {
+                                       city.spawn<Zombie>(5, 5);
+                                       city.spawn<Human>(6, 6);
+                                     },
+                                     1, 1, 0, 1},
+                             // Neither kind can reach the other; the last day is the limit.
+                             EndCase{"DayLimit",
+                                     [](City& city) {
+                                       city.spawn<Zombie>(0, 0);
+                                       city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+                                       city.day = DAY_LIMIT - 1;
+                                     },
+                                     1, DAY_LIMIT, 1, 1},
+                             // Over before it starts: not a single day is simulated.
+                             EndCase{"NoZombiesAtAll", [](City& city) { city.spawn<Human>(3, 3); },
+                                     0, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
   City city;
@@ -148,12 +149,13 @@ TEST(RunSessionTest, AnotherRunStartsFromAFullPopulationOnDayZero) {
   };
   std::vector<State> atRunStart;
   RunControl::Clock watching = clock.clock();
-  RunControl::Clock recording{watching.now, [&](std::uint64_t tick) {
-                                if (city.day == 0) {
-                                  atRunStart.push_back({city.day, city.humanCount, city.zombieCount});
-                                }
-                                watching.sleepUntil(tick);
-                              }};
+  RunControl::Clock recording{
+      watching.now, [&](std::uint64_t tick) {
+        if (city.day == 0) {
+          atRunStart.push_back({city.day, city.humanCount, city.zombieCount});
+        }
+        watching.sleepUntil(tick);
+      }};
   RunControl control(city, recording);
   Session session(city, input, control);
   CapturedCout out;

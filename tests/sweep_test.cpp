@@ -85,7 +85,8 @@ TEST(SweepTest, CombinationsNestTheSizeOutermostAndTheDayLimitInnermost) {
       {20, 1, 50}, {20, 1, 60}, {20, 2, 50}, {20, 2, 60}, {20, 3, 50}, {20, 3, 60}};
   for (std::uint64_t i = 0; i < 12; ++i) {
     const Settings s = sweep.combination(i);
-    EXPECT_EQ((std::vector<int>{s.size, s.zombies, s.dayLimit}), expected[i]) << "combination " << i;
+    EXPECT_EQ((std::vector<int>{s.size, s.zombies, s.dayLimit}), expected[i])
+        << "combination " << i;
   }
 }
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "fake/fake_console.h"
 #include "world/organism.h"
 #include "world/random.h"
-#include "fake/fake_console.h"
 
 // The days the fake console presented since the last fake_console::forgetDays(), their rows
 // one line each, one day after the other.

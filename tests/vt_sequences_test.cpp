@@ -25,9 +25,9 @@ TEST_P(SgrTest, MapsColourBitsToAnsi) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, SgrTest,
-    ::testing::Values(AttributeCase{0x07, "\x1b[0m"},       // the default: a plain reset
-                      AttributeCase{0x1F, "\x1b[97;44m"},   // bright white on blue
-                      AttributeCase{0x24, "\x1b[31;42m"},   // red on green
+    ::testing::Values(AttributeCase{0x07, "\x1b[0m"},      // the default: a plain reset
+                      AttributeCase{0x1F, "\x1b[97;44m"},  // bright white on blue
+                      AttributeCase{0x24, "\x1b[31;42m"},  // red on green
                       // Black is the terminal's own background, for light colour schemes.
                       AttributeCase{0x0C, "\x1b[0;91m"},    // bright red on black
                       AttributeCase{0x01, "\x1b[0;34m"},    // blue is bit 1 on Windows, 4 in ANSI
@@ -88,12 +88,11 @@ TEST_P(RestoreTest, UndoesEachModeTheProgramTurnsOn) {
   EXPECT_NE(restore.find(GetParam().undoneBy), std::string::npos) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RestoreTest,
-    ::testing::Values(
-        ModeCase{"Synchronized", console::vt::END_SYNCHRONIZED},
-        ModeCase{"HiddenCursor", console::vt::SHOW_CURSOR}, ModeCase{"NoWrap", console::vt::WRAP_ON},
-        ModeCase{"Colours", console::vt::RESET_COLOURS}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, RestoreTest,
+                         ::testing::Values(ModeCase{"Synchronized", console::vt::END_SYNCHRONIZED},
+                                           ModeCase{"HiddenCursor", console::vt::SHOW_CURSOR},
+                                           ModeCase{"NoWrap", console::vt::WRAP_ON},
+                                           ModeCase{"Colours", console::vt::RESET_COLOURS}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

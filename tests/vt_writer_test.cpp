@@ -1,9 +1,9 @@
 // What the writer leaves on a terminal at the window's edges and after a frame: the echo's
 // backspace erases the character the user typed last, even with a wrap pending or across a
-// wrapped row; a day's cells keep their colours and the text after them has none; after a frame that ran past the last
-// column, moves land where they should; a frame drawn for a size the window just left does
-// not scroll it; a line fed from an unknown position is taken to have scrolled the window;
-// text scrolled at the last row scrolls the terminal.
+// wrapped row; a day's cells keep their colours and the text after them has none; after a frame
+// that ran past the last column, moves land where they should; a frame drawn for a size the window
+// just left does not scroll it; a line fed from an unknown position is taken to have scrolled the
+// window; text scrolled at the last row scrolls the terminal.
 #include "platform/vt/vt_writer.h"
 
 #include <gtest/gtest.h>

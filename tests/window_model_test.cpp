@@ -85,45 +85,98 @@ TEST_P(WindowModelTest, ShowsWhatATerminalWould) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowModelTest,
     ::testing::Values(
-        ModelCase{"WrapAtTheLastColumn", 5, 3, [](WindowModel& m) { write(m, "abcdefg"); },
-                  {"abcde", "fg", ""}, 2, 1, 0},
+        ModelCase{"WrapAtTheLastColumn",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "abcdefg"); },
+                  {"abcde", "fg", ""},
+                  2,
+                  1,
+                  0},
         // A character in the last column leaves the wrap pending: the cursor is one past it.
-        ModelCase{"LastColumnLeavesTheWrapPending", 5, 3,
-                  [](WindowModel& m) { write(m, "abcde"); }, {"abcde", "", ""}, 5, 0, 0},
-        ModelCase{"BackspaceAcrossAWrap", 5, 3, [](WindowModel& m) { write(m, "abcdef\b\b\b \b"); },
-                  {"abc e", "f", ""}, 3, 0, 0},
-        ModelCase{"BackspaceAtAPendingWrap", 5, 3, [](WindowModel& m) { write(m, "abcde\b \b"); },
-                  {"abcd", "", ""}, 4, 0, 0},
+        ModelCase{"LastColumnLeavesTheWrapPending",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "abcde"); },
+                  {"abcde", "", ""},
+                  5,
+                  0,
+                  0},
+        ModelCase{"BackspaceAcrossAWrap",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "abcdef\b\b\b \b"); },
+                  {"abc e", "f", ""},
+                  3,
+                  0,
+                  0},
+        ModelCase{"BackspaceAtAPendingWrap",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "abcde\b \b"); },
+                  {"abcd", "", ""},
+                  4,
+                  0,
+                  0},
         // Without a wrap the row above is not the line's: the cursor stays at column 0.
-        ModelCase{"BackspaceStopsAtALineStart", 5, 3,
-                  [](WindowModel& m) { write(m, "abc\nd\b\b"); }, {"abc", "d", ""}, 0, 1, 0},
-        ModelCase{"LineWrittenAnewOverALongerOne", 10, 3,
+        ModelCase{"BackspaceStopsAtALineStart",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "abc\nd\b\b"); },
+                  {"abc", "d", ""},
+                  0,
+                  1,
+                  0},
+        ModelCase{"LineWrittenAnewOverALongerOne",
+                  10,
+                  3,
                   [](WindowModel& m) {
                     write(m, "abcdefghij");
                     m.moveTo(0, 0);
                     write(m, "xy\n");
                   },
-                  {"xy", "", ""}, 0, 1, 0},
-        ModelCase{"ScrollAtTheLastRow", 5, 3, [](WindowModel& m) { write(m, "a\nb\nc\nd\n"); },
-                  {"c", "d", ""}, 0, 2, 2},
+                  {"xy", "", ""},
+                  0,
+                  1,
+                  0},
+        ModelCase{"ScrollAtTheLastRow",
+                  5,
+                  3,
+                  [](WindowModel& m) { write(m, "a\nb\nc\nd\n"); },
+                  {"c", "d", ""},
+                  0,
+                  2,
+                  2},
         // Rows already presented change without being written to: a line end erases the rest
         // of its row, a scroll moves every row up, a day writes a row anew with nothing in it.
-        ModelCase{"LineEndErasesAPresentedRow", 6, 3,
+        ModelCase{"LineEndErasesAPresentedRow",
+                  6,
+                  3,
                   [](WindowModel& m) {
                     write(m, "abcdef\nghij");
                     present(m);
                     m.moveTo(2, 1);
                     write(m, "\n");
                   },
-                  {"abcdef", "gh", ""}, 0, 2, 0},
-        ModelCase{"ScrollMovesPresentedRows", 6, 3,
+                  {"abcdef", "gh", ""},
+                  0,
+                  2,
+                  0},
+        ModelCase{"ScrollMovesPresentedRows",
+                  6,
+                  3,
                   [](WindowModel& m) {
                     write(m, "ab\ncd\nef");
                     present(m);
                     write(m, "\n");
                   },
-                  {"cd", "ef", ""}, 0, 2, 1},
-        ModelCase{"DayBlanksAPresentedRow", 6, 3,
+                  {"cd", "ef", ""},
+                  0,
+                  2,
+                  1},
+        ModelCase{"DayBlanksAPresentedRow",
+                  6,
+                  3,
                   [](WindowModel& m) {
                     write(m, "zzzzzz\nyyyyyy");
                     present(m);
@@ -132,16 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
                     put(m, "ab\n\n");
                     m.endFrame();
                   },
-                  {"ab", "", ""}, 0, 2, 0},
+                  {"ab", "", ""},
+                  0,
+                  2,
+                  0},
         // While the board animates a line wider than the window is cut at its edge: its last
         // column keeps the character that falls there.
-        ModelCase{"CutAtTheEdgeWithoutAutowrap", 5, 3,
+        ModelCase{"CutAtTheEdgeWithoutAutowrap",
+                  5,
+                  3,
                   [](WindowModel& m) {
                     m.setAutowrap(false);
                     write(m, "abcdefg");
                   },
-                  {"abcde", "", ""}, 7, 0, 0},
-        ModelCase{"DayWritesItsRowsAnewAndNeverScrolls", 6, 3,
+                  {"abcde", "", ""},
+                  7,
+                  0,
+                  0},
+        ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
+                  6,
+                  3,
                   [](WindowModel& m) {
                     write(m, "zzzzzz\nyyyyyy");
                     m.beginFrame();
@@ -151,19 +214,32 @@ INSTANTIATE_TEST_SUITE_P(
                     put(m, "c\nd\ne\n");
                     m.endFrame();
                   },
-                  {"ab", "", "c"}, 0, 2, 0},
-        ModelCase{"ShrunkAroundTheCursorAndGrownBack", 8, 5,
+                  {"ab", "", "c"},
+                  0,
+                  2,
+                  0},
+        ModelCase{"ShrunkAroundTheCursorAndGrownBack",
+                  8,
+                  5,
                   [](WindowModel& m) {
                     write(m, "one\ntwo\nthree\nfour\nab");
                     m.resize(8, 2);
                     write(m, "c");
                     m.resize(8, 5);
                   },
-                  {"one", "two", "three", "four", "abc"}, 3, 4, 0},
+                  {"one", "two", "three", "four", "abc"},
+                  3,
+                  4,
+                  0},
         // Output that is not a window: no wrap, no scroll; the grid grows with the text.
-        ModelCase{"NoWindowNeitherWrapsNorScrolls", 0, 0,
+        ModelCase{"NoWindowNeitherWrapsNorScrolls",
+                  0,
+                  0,
                   [](WindowModel& m) { write(m, "abcdefghij\nk\nl"); },
-                  {"abcdefghij", "k", "l"}, 1, 2, 0}),
+                  {"abcdefghij", "k", "l"},
+                  1,
+                  2,
+                  0}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

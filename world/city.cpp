@@ -216,8 +216,8 @@ int City::displayRows(BoardForm form, const Settings& settings) {
 }
 
 int City::censusColumns(const Settings& settings) {
-  const int counts = static_cast<int>(std::string(ZOMBIE_COUNT).size()) +
-                     digitsOf(settings.size * settings.size);
+  const int counts =
+      static_cast<int>(std::string(ZOMBIE_COUNT).size()) + digitsOf(settings.size * settings.size);
   return std::max(titleColumns(CENSUS_TITLE, settings), counts);
 }
 

@@ -21,10 +21,10 @@
 
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
-#include "platform/vt/cursor_report.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/terminal_mode_posix.h"
 #include "platform/terminal_abilities.h"
+#include "platform/vt/cursor_report.h"
 #include "platform/vt/vt_sequences.h"
 #include "platform/vt/vt_writer.h"
 
@@ -222,8 +222,8 @@ int rowsInUse() {
   if (!writer.window().isKnown() || !TerminalMode::inputIsTerminal()) return 0;
   writer.present();  // the cursor where the text so far leaves it
   flushOutput();
-  const int error = writeAll(STDOUT_FILENO, vt::REPORT_CURSOR_POSITION,
-                             sizeof vt::REPORT_CURSOR_POSITION - 1);
+  const int error =
+      writeAll(STDOUT_FILENO, vt::REPORT_CURSOR_POSITION, sizeof vt::REPORT_CURSOR_POSITION - 1);
   if (error != 0) failOutput(error);
   CursorReport report;
   const std::uint64_t deadline = tickCount() + CURSOR_REPORT_WAIT_MS;
@@ -262,9 +262,9 @@ Terminal::Terminal() {
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
-  writer.setAbilities({localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                    std::getenv("LANG")),
-                       coloursWanted(std::getenv("NO_COLOR"))});
+  writer.setAbilities(
+      {localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")),
+       coloursWanted(std::getenv("NO_COLOR"))});
 }
 
 Terminal::~Terminal() {

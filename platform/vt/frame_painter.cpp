@@ -53,13 +53,15 @@ void FramePainter::collectChanges(const WindowModel& model) {
     while (end > 0 && cells[end - 1] == BLANK) --end;
     // Text reaches the terminal as it was written, with the blanks it ends in; a day's rows
     // end at their last glyph.
-    const auto written = capped(static_cast<std::size_t>(model.writtenSincePresented(static_cast<int>(y))));
+    const auto written =
+        capped(static_cast<std::size_t>(model.writtenSincePresented(static_cast<int>(y))));
     const std::size_t limit = order_ == Order::AlongRows ? std::max(end, written) : end;
     const std::size_t firstChange = changes_.size();
     // Where both rows hold cells, without the checks for the blanks past either's end.
     const std::size_t common = std::min({limit, shown.size(), cells.size()});
     for (std::size_t x = 0; x < common; ++x) {
-      if (cells[x] != shown[x]) changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
+      if (cells[x] != shown[x])
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y), cells[x], false});
     }
     for (std::size_t x = common; x < limit; ++x) {
       const Cell before = x < shown.size() ? shown[x] : BLANK;
@@ -70,7 +72,8 @@ void FramePainter::collectChanges(const WindowModel& model) {
     }
     if (order_ == Order::AlongRows && changes_.size() > firstChange) {
       for (auto x = static_cast<std::size_t>(changes_.back().x) + 1; x < written; ++x) {
-        changes_.push_back({static_cast<int>(x), static_cast<int>(y), model.at(static_cast<int>(x), static_cast<int>(y)), false});
+        changes_.push_back({static_cast<int>(x), static_cast<int>(y),
+                            model.at(static_cast<int>(x), static_cast<int>(y)), false});
       }
     }
     const bool rowFillsWindow = columns > 0 && limit >= static_cast<std::size_t>(columns);
@@ -115,9 +118,9 @@ void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor
     }
   }
   // From a pending wrap, text goes on at the start of the next row by itself.
-  if (cursor.positionKnown() && cursor.wrapPending() && model.autowrap() &&
-      y == cursor.y() + 1 && x <= MAX_CELLS_THROUGH &&
-      (!rowsKnown_ || model.rows() == 0 || y < model.rows()) && throughCells(model, 0, x, y, cursor)) {
+  if (cursor.positionKnown() && cursor.wrapPending() && model.autowrap() && y == cursor.y() + 1 &&
+      x <= MAX_CELLS_THROUGH && (!rowsKnown_ || model.rows() == 0 || y < model.rows()) &&
+      throughCells(model, 0, x, y, cursor)) {
     // (With x == 0 the cell written next wraps.)
     for (int at = 0; at < x; ++at) cursor.put(model.at(at, y).character, out);
     return;

@@ -81,7 +81,9 @@ void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
   }
 }
 
-std::size_t absoluteCost(int x, int y) { return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0); }
+std::size_t absoluteCost(int x, int y) {
+  return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0);
+}
 
 void appendAbsolute(int x, int y, std::string& out) {
   out += vt::CSI;

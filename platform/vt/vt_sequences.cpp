@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/box_drawing.h"
-#include "platform/styles.h"
 #include "platform/console.h"
+#include "platform/styles.h"
 
 namespace console {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/vt/frame_painter.h"
 #include "platform/terminal_abilities.h"
+#include "platform/vt/frame_painter.h"
 #include "platform/vt/terminal_cursor.h"
 #include "platform/window_model.h"
 

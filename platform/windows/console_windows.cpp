@@ -25,14 +25,14 @@
 
 #include "platform/box_drawing.h"
 #include "platform/buffered_bytes.h"
-#include "platform/windows/clock_windows.h"
 #include "platform/console.h"
 #include "platform/console_keys.h"
-#include "platform/windows/frame_windows.h"
 #include "platform/key_decoder.h"
 #include "platform/styles.h"
 #include "platform/terminal_abilities.h"
 #include "platform/window_model.h"
+#include "platform/windows/clock_windows.h"
+#include "platform/windows/frame_windows.h"
 
 namespace console {
 namespace {
@@ -283,7 +283,8 @@ void present() {
   if (width <= 0 || rows <= 0) return;
   if (model.clearedSincePresented()) {
     // Only the window, in the user's colours; the rest of the buffer (scroll-back) is kept.
-    for (int y = 0; y < rows; ++y) fillBlank(atOrigin(0, y), static_cast<DWORD>(width), restore.attribute);
+    for (int y = 0; y < rows; ++y)
+      fillBlank(atOrigin(0, y), static_cast<DWORD>(width), restore.attribute);
     layer.shown.assign(static_cast<std::size_t>(rows), {});
   } else if (const int lines = model.linesScrolledSincePresented(); lines > 0 && layer.shownKnown) {
     // Real line feeds at the last row, so that the buffer keeps the lines scrolled off.
@@ -294,7 +295,8 @@ void present() {
     if (!GetConsoleScreenBufferInfo(layer.output, &info)) failOutput("cannot read the console");
     layer.origin.Y = static_cast<SHORT>(info.dwCursorPosition.Y - (rows - 1));
     const auto moved = std::min(layer.shown.size(), static_cast<std::size_t>(lines));
-    layer.shown.erase(layer.shown.begin(), layer.shown.begin() + static_cast<std::ptrdiff_t>(moved));
+    layer.shown.erase(layer.shown.begin(),
+                      layer.shown.begin() + static_cast<std::ptrdiff_t>(moved));
   }
   const RowSpan span = changedRows(model, layer.shown, rows, width, !layer.shownKnown);
   layer.shownKnown = true;
@@ -449,7 +451,8 @@ Terminal::Terminal() {
     }
     layer.size = info;
     // Until the first clearing, the model is the window from the cursor's row down.
-    const SHORT row = std::max(info.srWindow.Top, std::min(info.dwCursorPosition.Y, info.srWindow.Bottom));
+    const SHORT row =
+        std::max(info.srWindow.Top, std::min(info.dwCursorPosition.Y, info.srWindow.Bottom));
     layer.origin = {info.srWindow.Left, row};
     layer.model.resize(windowColumns(info), info.srWindow.Bottom - row + 1);
     layer.bufferSize = info.dwSize;

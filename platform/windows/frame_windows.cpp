@@ -17,8 +17,7 @@ Cell shownAt(const ShownRows& shown, int x, int y) {
 bool rowDiffers(const WindowModel& model, const ShownRows& shown, int y, int width) {
   const std::size_t shownLength =
       static_cast<std::size_t>(y) < shown.size() ? shown[static_cast<std::size_t>(y)].size() : 0;
-  const int length =
-      std::min(width, static_cast<int>(std::max(model.row(y).size(), shownLength)));
+  const int length = std::min(width, static_cast<int>(std::max(model.row(y).size(), shownLength)));
   for (int x = 0; x < length; ++x) {
     if (model.at(x, y) != shownAt(shown, x, y)) return true;
   }

@@ -34,13 +34,14 @@ screen::Cell RecordingCanvas::at(int x, int y) const {
   if (y < 0 || static_cast<std::size_t>(y) >= rows_.size()) return screen::BLANK;
   const std::vector<screen::Cell>& row = rows_[static_cast<std::size_t>(y)];
   return x >= 0 && static_cast<std::size_t>(x) < row.size() ? row[static_cast<std::size_t>(x)]
-                                                             : screen::BLANK;
+                                                            : screen::BLANK;
 }
 
 std::string RecordingCanvas::text(int y) const {
   std::string line;
   if (y < 0 || static_cast<std::size_t>(y) >= rows_.size()) return line;
-  for (const screen::Cell& cell : rows_[static_cast<std::size_t>(y)]) line += asciiOf(cell.character);
+  for (const screen::Cell& cell : rows_[static_cast<std::size_t>(y)])
+    line += asciiOf(cell.character);
   return line;
 }
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows/frame_windows.h"
 #include "platform/window_model.h"
+#include "platform/windows/frame_windows.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ TEST_P(WideCharTest, ShowsTheCanvasCharacterAsItsWideCharacter) {
   EXPECT_EQ(console::wideCharFor(GetParam().character), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoxCharactersAndAscii, WideCharTest,
-    ::testing::Values(CharacterCase{U'\u250C', L'\u250C'}, CharacterCase{U'\u2500', L'\u2500'},
-                      CharacterCase{U'H', L'H'}, CharacterCase{U' ', L' '},
-                      CharacterCase{U'\U0001F9DF', L'?'}));
+INSTANTIATE_TEST_SUITE_P(BoxCharactersAndAscii, WideCharTest,
+                         ::testing::Values(CharacterCase{U'\u250C', L'\u250C'},
+                                           CharacterCase{U'\u2500', L'\u2500'},
+                                           CharacterCase{U'H', L'H'}, CharacterCase{U' ', L' '},
+                                           CharacterCase{U'\U0001F9DF', L'?'}));
 
 TEST(StyleAttributesTest, EachStyleInItsColoursOrAllInThePlainOne) {
   const console::StyleAttributes colours = console::styleAttributes(true, 0x4E);
@@ -65,7 +65,8 @@ std::vector<std::vector<WORD>> attributes(const std::vector<CHAR_INFO>& cells, i
   std::vector<std::vector<WORD>> rows;
   for (std::size_t i = 0; i < cells.size(); i += static_cast<std::size_t>(width)) {
     std::vector<WORD> row;
-    for (int x = 0; x < width; ++x) row.push_back(cells[i + static_cast<std::size_t>(x)].Attributes);
+    for (int x = 0; x < width; ++x)
+      row.push_back(cells[i + static_cast<std::size_t>(x)].Attributes);
     rows.push_back(row);
   }
   return rows;
@@ -143,11 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
                    [](console::WindowModel& m) {
                      day(m, {{1, "HHHHH"}, {2, "HHHHH"}, {3, "HHHHH"}, {4, "HHHHH"}, {5, "HHHHH"}});
                    },
-                   false, {}},
+                   false,
+                   {}},
         ChangeCase{"OneCellChanged",
-                   [](console::WindowModel& m) { day(m, {{3, "HHZHH"}}); }, false, {3, 1}},
+                   [](console::WindowModel& m) {
+                     day(m, {{3, "HHZHH"}});
+                   },
+                   false,
+                   {3, 1}},
         ChangeCase{"RowsApartInOneSpan",
-                   [](console::WindowModel& m) { day(m, {{2, "Z"}, {5, "HHHHZ"}}); }, false,
+                   [](console::WindowModel& m) {
+                     day(m, {{2, "Z"}, {5, "HHHHZ"}});
+                   },
+                   false,
                    {2, 4}},
         // A shorter line over a longer one changes its row: the old rest goes.
         ChangeCase{"LineWrittenAnewOverALongerOne",
@@ -155,13 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
                      m.moveTo(0, 4);
                      text(m, "HH\n");
                    },
-                   false, {4, 1}},
+                   false,
+                   {4, 1}},
         ChangeCase{"TextBelowTheDay",
                    [](console::WindowModel& m) {
                      m.moveTo(0, 6);
                      text(m, "Humans 7");
                    },
-                   false, {6, 1}},
+                   false,
+                   {6, 1}},
         ChangeCase{"WholeWindowAfterANewSize", [](console::WindowModel&) {}, true, {0, 8}}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
