@@ -288,10 +288,18 @@ TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
   ASSERT_TRUE(session.waitFor(std::string(START) + "abc", milliseconds(5000)));
   std::size_t mark = session.output().size();
   session.send("\x1b");
-  std::this_thread::sleep_for(milliseconds(300));
+  // At once, before any other key: the question alone, the cursor right after it.
+  const auto deadline = Clock::now() + milliseconds(2000);
+  VtScreen screen = screenOf(session.output(), 100, 50);
+  while (screen.row(0) + " " != START && Clock::now() < deadline) {
+    session.waitFor(START, milliseconds(20), session.output().size());
+    screen = screenOf(session.output(), 100, 50);
+  }
+  EXPECT_EQ(screen.row(0) + " ", START);
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(sizeof START - 1));
   session.send("xy");
   ASSERT_TRUE(session.waitFor("xy", milliseconds(5000), mark));
-  VtScreen screen = screenOf(session.output(), 100, 50);
+  screen = screenOf(session.output(), 100, 50);
   EXPECT_EQ(screen.row(0), std::string(START) + "xy");
   EXPECT_EQ(screen.cursorX(), static_cast<int>(sizeof START - 1) + 2);
   EXPECT_TRUE(screen.isBlankRow(1));
