@@ -229,4 +229,26 @@ TEST(ProgramTest, DaysComeAtThePaceWithTheProcessorIdleBetween) {
   session.waitForExit(milliseconds(5000));
 }
 
+// Answers from a pipe, the board on a terminal: the pause is a sleep there too, not a wait on
+// the clock. Thirty days of the real pace take 2.7 s at least.
+TEST(ProgramTest, WithTheAnswersPipedThePauseLeavesTheProcessorIdle) {
+  PtySession session(PROGRAM_PATH, {"--delay", "90", "--days", "30", "--seed", "1"},
+                     {100, 50, /*stdinFromPipe=*/true});
+  const auto start = std::chrono::steady_clock::now();
+  session.send("y\n");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(30000)));
+  const long ticks = cpuTicks(session.pid());
+  const double wallTicks =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+      static_cast<double>(::sysconf(_SC_CLK_TCK));
+  // The seed's run lasts all its days: the run's length is known.
+  EXPECT_EQ(screenOf(session.output(), 100, 50).row(43),
+            "*************** CENSUS for DAY 30 ***************");
+  ASSERT_GE(ticks, 0);
+  EXPECT_GE(wallTicks, 2.7 * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+  EXPECT_LT(static_cast<double>(ticks), 0.3 * wallTicks) << ticks << " of " << wallTicks;
+  session.closeInput();
+  EXPECT_EQ(WEXITSTATUS(session.waitForExit(milliseconds(5000))), 0);
+}
+
 }  // namespace

@@ -35,6 +35,20 @@ PtySession::PtySession(const std::string& program, Options options) {
       options);
 }
 
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
+                       Options options) {
+  // Made before the fork: the child only execs.
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  start(
+      [&argv] {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+      },
+      options);
+}
+
 PtySession::PtySession(const std::function<int()>& body, Options options) {
   start([&body] { ::_exit(body()); }, options);
 }

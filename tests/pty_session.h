@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Whether the process is stopped (by a stop signal), as /proc tells.
 bool processIsStopped(pid_t pid);
@@ -24,6 +25,9 @@ class PtySession {
 
   // Runs program (no arguments) in the child.
   PtySession(const std::string& program, Options options);
+  // Runs program with these arguments in the child.
+  PtySession(const std::string& program, const std::vector<std::string>& arguments,
+             Options options);
   // Runs body in the forked child, which then exits with body's result.
   PtySession(const std::function<int()>& body, Options options);
   ~PtySession();

@@ -282,6 +282,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TinyWindowCase{"OneRow", 80, 1, 0, "Window 80 x 1, needs 40 x 23. DAY 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "y" and Enter typed while the program is still starting are not an answer to the start
+// question: the run begins only on a key pressed once the question is shown.
+TEST(ScreenTest, KeysTypedBeforeTheStartQuestionDoNotAnswerIt) {
+  PtySession session(
+      [] {
+        // The keys below reach the terminal while the program has not yet begun.
+        ::usleep(300000);
+        ::execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+        return 127;
+      },
+      {});
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  const std::size_t asked = session.output().find(START);
+  EXPECT_FALSE(session.waitFor(FRAME_BEGINS, milliseconds(1000), asked))
+      << "the keys typed ahead started the run";
+  session.send("y\r");
+  EXPECT_NE(waitForFrames(session, asked, 1, milliseconds(5000)), std::string::npos);
+  endWithCtrlC(session);
+}
+
 // "n" and Enter typed during a run are not an answer to the question that follows it.
 TEST(ScreenTest, KeysTypedDuringARunDoNotAnswerTheNextQuestion) {
   // Days 4 ms apart: the run goes on for some seconds after the keys are typed.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <thread>
@@ -256,6 +257,107 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChartTest,
                                   std::to_string(info.param.rows);
                          });
 
+// The chart of a 100 x 50 window as a user reads it: its axis, its labels, the last points.
+struct ChartReading {
+  int axisX = -1;  // the column of the count axis
+  int plotTop = -1;
+  int plotBottom = -1;
+  int top = -1;      // the count at the axis's top
+  int highest = -1;  // the legend's highest count
+  int lastDay = -1;  // the day range's last day
+  int humansRow = -1;
+  int zombiesRow = -1;
+};
+
+// The text of row y from column `from` to the window's right edge.
+std::string textFrom(const VtScreen& screen, int from, int y) {
+  std::string text;
+  for (int x = from; x < screen.columns(); ++x) text += screen.at(x, y).character;
+  return text;
+}
+
+ChartReading readChart(const VtScreen& screen, int left, int firstRow, int lastRow, int days) {
+  ChartReading chart;
+  std::smatch match;
+  const std::string legend = textFrom(screen, left, firstRow);
+  if (std::regex_search(legend, match, std::regex(R"((highest|max) (\d+))"))) {
+    chart.highest = std::stoi(match[2]);
+  }
+  const std::string range = textFrom(screen, left, lastRow);
+  if (std::regex_search(range, match, std::regex(R"(day (\d+)\s*$)"))) {
+    chart.lastDay = std::stoi(match[1]);
+  }
+  // The chart is ASCII: a byte of its text is a column.
+  for (int y = firstRow; y <= lastRow && chart.axisX < 0; ++y) {
+    const std::string text = textFrom(screen, left, y);
+    const std::size_t bar = text.find('|');
+    if (bar == std::string::npos) continue;
+    chart.axisX = left + static_cast<int>(bar);
+    chart.plotTop = y;
+    chart.top = std::atoi(text.substr(0, bar).c_str());
+  }
+  if (chart.axisX < 0) return chart;
+  for (int y = chart.plotTop; y <= lastRow && screen.at(chart.axisX, y).character == "|"; ++y) {
+    chart.plotBottom = y;
+  }
+  // One column a day while the days fit: the last day's points are in column `days`.
+  const int x = chart.axisX + days;
+  for (int y = chart.plotTop; y <= chart.plotBottom; ++y) {
+    const VtScreen::Cell& cell = screen.at(x, y);
+    if (cell.character == "H" && cell.background == 44) chart.humansRow = y;
+    if (cell.character == "Z" && cell.background == 42) chart.zombiesRow = y;
+  }
+  return chart;
+}
+
+// Each day's counts are on that day's chart and status line, not the next day's: a run paused
+// on its first day and stepped one day at a time, every day read against the board drawn with
+// it.
+TEST(WatchingTest, ChartAndStatusLineShowTheCountsOfTheBoardsOwnDay) {
+  PtySession session(PROGRAM_PATH, {"--seed", "1", "--delay", "1000"}, {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 1, milliseconds(5000)), std::string::npos);
+  std::size_t mark = session.output().size();
+  session.send(" ");
+  std::size_t drawn = waitForFrames(session, mark, 1, milliseconds(5000));
+  ASSERT_NE(drawn, std::string::npos);
+  int highest = 0;
+  for (int day = 1; day <= 12; ++day) {
+    const VtScreen screen = screenOf(session.output(), 100, 50, drawn);
+    ASSERT_EQ(headerDay(screen), day) << "the run was to be paused on its first day";
+    const Glyphs board = ruledBoardGlyphs(screen, 2, 20);
+    highest = std::max({highest, board.humans, board.zombies});
+    int humans = -1;
+    int zombies = -1;
+    ASSERT_TRUE(statusCounts(screen, 43, humans, zombies)) << screen.row(43);
+    EXPECT_EQ(humans, board.humans) << "day " << day;
+    EXPECT_EQ(zombies, board.zombies) << "day " << day;
+
+    const ChartReading chart = readChart(screen, 42, 2, 42, day);
+    ASSERT_GT(chart.top, 0) << screen.text();
+    EXPECT_EQ(chart.lastDay, day) << screen.row(42);
+    EXPECT_EQ(chart.highest, highest) << "day " << day << ": " << textFrom(screen, 42, 2);
+    // The points where the axis puts these counts, give or take the row a rounding moves them.
+    const int plotRows = chart.plotBottom - chart.plotTop;
+    auto rowFor = [&](int count) {
+      return chart.plotTop +
+             static_cast<int>(std::lround(plotRows * static_cast<double>(chart.top - count) /
+                                          chart.top));
+    };
+    // A zombie point hides a human one on its row.
+    const int humansRow = chart.humansRow >= 0 ? chart.humansRow : chart.zombiesRow;
+    EXPECT_NEAR(humansRow, rowFor(board.humans), 1) << "day " << day << ", " << board.humans;
+    EXPECT_NEAR(chart.zombiesRow, rowFor(board.zombies), 1) << "day " << day;
+
+    mark = session.output().size();
+    session.send(".");
+    drawn = waitForFrames(session, mark, 1, milliseconds(5000));
+    ASSERT_NE(drawn, std::string::npos);
+  }
+  endWithCtrlC(session);
+}
+
 TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
   PtySession session(FAST_PROGRAM_PATH, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
@@ -288,10 +390,18 @@ TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
   ASSERT_TRUE(session.waitFor(std::string(START) + "abc", milliseconds(5000)));
   std::size_t mark = session.output().size();
   session.send("\x1b");
-  std::this_thread::sleep_for(milliseconds(300));
+  // At once, before any other key: the question alone, the cursor right after it.
+  const auto deadline = Clock::now() + milliseconds(2000);
+  VtScreen screen = screenOf(session.output(), 100, 50);
+  while (screen.row(0) + " " != START && Clock::now() < deadline) {
+    session.waitFor(START, milliseconds(20), session.output().size());
+    screen = screenOf(session.output(), 100, 50);
+  }
+  EXPECT_EQ(screen.row(0) + " ", START);
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(sizeof START - 1));
   session.send("xy");
   ASSERT_TRUE(session.waitFor("xy", milliseconds(5000), mark));
-  VtScreen screen = screenOf(session.output(), 100, 50);
+  screen = screenOf(session.output(), 100, 50);
   EXPECT_EQ(screen.row(0), std::string(START) + "xy");
   EXPECT_EQ(screen.cursorX(), static_cast<int>(sizeof START - 1) + 2);
   EXPECT_TRUE(screen.isBlankRow(1));

@@ -63,6 +63,46 @@ TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
   endWithCtrlC(session);
 }
 
+// A window that shows only the size notice: nothing clears what the last run left below it,
+// so the second restart question is written over the first one and its answer. It stands
+// alone, the cursor right after it, whether it fits its row, wraps, or scrolled the window.
+TEST(WindowEdgesTest, SecondRestartQuestionAfterASizeNoticeShowsNoEarlierAnswer) {
+  for (const auto& [columns, rows] :
+       {std::pair<int, int>{60, 10}, {30, 10}, {60, 5}, {80, 1}}) {
+    PtySession session(PROGRAM_PATH, {"--delay", "1", "--days", "3", "--seed", "1"},
+                       {columns, rows, false});
+    runToTheRestartQuestion(session);
+    const std::size_t mark = session.output().size();
+    session.send("y\r");
+    // The three days of the second run, then the census and the question with the cursor
+    // shown again.
+    const std::size_t lastDay = waitForFrames(session, mark, 3, milliseconds(5000));
+    ASSERT_NE(lastDay, std::string::npos) << columns << " x " << rows;
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+    while (!screenOf(session.output(), columns, rows).cursorVisible() &&
+           std::chrono::steady_clock::now() < deadline) {
+      session.waitFor(RESTART, milliseconds(50), session.output().size());
+    }
+    session.waitFor(RESTART, milliseconds(200), session.output().size());
+    const VtScreen screen = screenOf(session.output(), columns, rows);
+    ASSERT_TRUE(screen.cursorVisible()) << columns << " x " << rows;
+    const int y = screen.cursorY();
+    std::string beforeCursor = screen.row(y);
+    beforeCursor.resize(static_cast<std::size_t>(screen.cursorX()), ' ');
+    const std::string question = RESTART;
+    ASSERT_LE(beforeCursor.size(), question.size()) << screen.text();
+    EXPECT_EQ(question.substr(question.size() - beforeCursor.size()), beforeCursor)
+        << columns << " x " << rows << "\n" << screen.text();
+    // Nothing after the question, on its row or below.
+    EXPECT_EQ(screen.row(y), beforeCursor.substr(0, screen.row(y).size()))
+        << columns << " x " << rows << "\n" << screen.text();
+    for (int below = y + 1; below < rows; ++below) {
+      EXPECT_TRUE(screen.isBlankRow(below)) << columns << " x " << rows << "\n" << screen.text();
+    }
+    endWithCtrlC(session);
+  }
+}
+
 // 80 x 24: the census and the question scroll the window; the next run clears it once, on its
 // first day, and draws the other days in place.
 TEST(WindowEdgesTest, OnlyTheNextRunsFirstDayClearsAScrolledWindow) {
