@@ -90,6 +90,7 @@ void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
   app.add_flag("-h,--help", texts.help, "show this help and exit");
   app.add_flag("-V,--version", texts.version, "show the version and exit");
   std::vector<CLI::Option*> options;
+  options.reserve(numbers.size());
   for (NumberOption& number : numbers) {
     // The formatter indents what follows a line end.
     options.push_back(app.add_option(number.name, number.given,
