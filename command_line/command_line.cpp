@@ -163,6 +163,7 @@ CommandLine CommandLine::parse(int argc, const char* const argv[]) {
   bool version = false;
   app.add_flag("-h,--help", help, "show this help and exit");
   app.add_flag("-V,--version", version, "show the version and exit");
+  app.add_flag("--full-repaint", line.fullRepaint_)->group("");  // no group: not in the help
   for (NumberOption& number : numbers) {
     app.add_option(number.name, number.given,
                    // The formatter indents what follows a line end.

@@ -65,6 +65,11 @@ void showCursor();
 // changed size, or the program was resumed from a stop, the next day repaints the whole window.
 void beginFrame();
 void presentFrame();
+#ifndef _WIN32
+// For comparison only (a hidden option): every drawn day paints the whole window, not only the
+// cells that changed. Set before the first day.
+void setFullRepaint(bool on);
+#endif
 
 // The window's size as of now.
 WindowSize windowSize();
