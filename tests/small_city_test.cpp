@@ -1,4 +1,4 @@
-// A city built with fewer cells than the start population needs.
+// A city of 10 x 10 cells, fewer than the start population needs.
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -6,9 +6,17 @@
 
 namespace {
 
+// The classic start population, 105 creatures, in a city too small for it.
+Settings smallCity() {
+  Settings settings;
+  settings.size = 10;
+  settings.humans = 100;
+  settings.zombies = 5;
+  return settings;
+}
+
 TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
-  static_assert(START_HUMANS + START_ZOMBIES > GRID_SIZE * GRID_SIZE, "build with a small grid");
-  City city;
+  City city(smallCity());
   CapturedCout out;
   city.populate();
   EXPECT_EQ(out.text(),
@@ -19,13 +27,13 @@ TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
 }
 
 TEST(SmallCityTest, BoardFollowsTheGridSize) {
-  City city;
+  City city(smallCity());
   city.day = 3;
   CapturedCout out;
   city.display();
   int lines = 0;
   for (char c : out.text()) lines += c == '\n' ? 1 : 0;
-  EXPECT_EQ(lines, 1 + 2 * GRID_SIZE + 1);
+  EXPECT_EQ(lines, 1 + 2 * 10 + 1);
 }
 
 }  // namespace
