@@ -7,6 +7,11 @@
 # Needs /usr/bin/time (Debian: time), strace and tmux.
 set -euo pipefail
 dir=${1:-build-bench}
+program="$dir/zombie-city"
+# Seed 14's run lasts all 1000 days, the same run every time. Each variant's options:
+declare -A options=(
+  [paced]="--seed 14" [paced-full]="--seed 14 --full-repaint"
+  [counted]="--delay 0 --seed 14" [counted-full]="--delay 0 --seed 14 --full-repaint")
 out=$(mktemp -d)
 sockets=()
 cleanup() {
@@ -22,7 +27,7 @@ cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 echo "== writes and bytes per drawn day (1000 days, no pause, answers from a pipe, under strace)"
 for variant in counted counted-full; do
   printf 'y\nn\n' | strace -f -e trace=write -s 1048576 -o "$out/$variant.trace" \
-    "$dir/bench/zombie-city-$variant" > /dev/null
+    "$program" ${options[$variant]} > /dev/null
   # A drawn day opens and closes synchronized output; count the writes that hold either part.
   awk -v name="$variant" '
     /write\(1,/ {
@@ -42,10 +47,10 @@ for variant in paced paced-full; do
   sockets+=("$socket")
   tmux -L "$socket" -f /dev/null new-session -d -s bench -x 100 -y 50 \
     "printf 'y\\nn\\n' | /usr/bin/time -f '%U %S %e %M' -o '$out/$variant.time' \
-       '$dir/bench/zombie-city-$variant'; sleep 600"
+       '$program' ${options[$variant]}; sleep 600"
   server=$(tmux -L "$socket" display -p -t bench '#{pid}')
   echo "$server $(cpu_ticks "$server") $(date +%s.%N)" > "$out/$variant.server"
-  "$dir/bench/paced_run" "$dir/bench/zombie-city-$variant" > "$out/$variant.pty" &
+  "$dir/bench/paced_run" "$program" ${options[$variant]} > "$out/$variant.pty" &
 done
 wait
 for variant in paced paced-full; do
@@ -68,6 +73,6 @@ done
 echo "== peak memory over 1 run and over 50 runs with restarts (no pause)"
 for runs in 1 50; do
   answers=$( (for _ in $(seq "$runs"); do echo y; done; echo n) )
-  /usr/bin/time -f "%M" -o "$out/rss.txt" "$dir/zombie-city-unpaced" <<<"$answers" > /dev/null
+  /usr/bin/time -f "%M" -o "$out/rss.txt" "$program" --delay 0 <<<"$answers" > /dev/null
   echo "$runs run(s): peak RSS $(cat "$out/rss.txt") KiB"
 done

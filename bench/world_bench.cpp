@@ -102,7 +102,7 @@ void BM_Display(benchmark::State& state) {
 BENCHMARK(BM_Display);
 
 // A drawn day as the program draws it: display() into the console layer, which composes the
-// frame and writes what changed (or, in the full-repaint build, everything) to standard
+// frame and writes what changed (or, in world_bench_full, everything) to standard
 // output, here /dev/null. The day's step is left out of the timing.
 void BM_DrawDay(benchmark::State& state) {
   PacedCity paced;
@@ -112,6 +112,9 @@ void BM_DrawDay(benchmark::State& state) {
   ::dup2(discard, STDOUT_FILENO);
   {
     console::Terminal terminal;
+#ifdef WORLD_BENCH_FULL_REPAINT
+    console::setFullRepaint(true);
+#endif
     const console::Handle output = console::standardOutput();
     for (auto _ : state) {
       state.PauseTiming();

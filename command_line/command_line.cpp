@@ -251,6 +251,7 @@ CommandLine CommandLine::parse(int argc, const char* const argv[], const Setting
   app.footer(footer(defaults, line.delayMs_));
   Texts texts;
   describe(app, numbers, texts);
+  app.add_flag("--full-repaint", line.fullRepaint_)->group("");  // no group: not in the help
   line.action_ = Action::Refuse;
   try {
     app.parse(argc, argv);

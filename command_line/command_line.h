@@ -34,6 +34,9 @@ class CommandLine {
   const Settings& settings() const { return settings_; }
   int delayMs() const { return delayMs_; }
   const RandomPlan& plan() const { return plan_; }
+  // Every drawn day painted in full, to compare with drawing what changed: a hidden option,
+  // --full-repaint, for the tests and the benchmarks.
+  bool fullRepaint() const { return fullRepaint_; }
   // For Batch: the experiment.
   const BatchOptions& batch() const { return batch_; }
   // For ShowHelp and ShowVersion the text for standard output; for Refuse the lines for
@@ -47,6 +50,7 @@ class CommandLine {
   Settings settings_;
   int delayMs_ = FRAME_DELAY_MS;
   RandomPlan plan_;
+  bool fullRepaint_ = false;
   BatchOptions batch_;
   std::string text_;
 };

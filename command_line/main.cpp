@@ -32,6 +32,9 @@ int main(int argc, char* argv[]) {
   if (line.action() != CommandLine::Action::Run) return line.exitStatus();
 
   console::Terminal terminal;
+#ifndef _WIN32
+  console::setFullRepaint(line.fullRepaint());
+#endif
   auto city = std::make_unique<City>(line.settings(), line.plan());
   ConsoleInput input;
   RunControl control(*city);

@@ -1,7 +1,6 @@
 #include "interactive/console_input.h"
 
 #include <cstdio>
-#include <regex>
 
 #include "common/constants.h"
 #include "platform/console.h"
@@ -59,8 +58,12 @@ bool ConsoleInput::readLine(std::string& line) {
 // The answer is taken by value, as callers have always passed it.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool ConsoleInput::isYesOrNo(std::string answer) {
-  static const std::regex yesOrNo("^([y|Y|n|N])\\b$", std::regex::ECMAScript);
-  return std::regex_search(answer, yesOrNo);
+  // The answer is one letter, y or n in either case, and nothing else: what the pattern
+  // ^([y|Y|n|N])\b$ of the first versions was meant to accept (its '|' stood in the class by
+  // mistake, and the word boundary kept it out). Compared by hand, as <regex> costs much
+  // compile time for this one test.
+  return answer.size() == 1 && (answer[0] == 'y' || answer[0] == 'Y' || answer[0] == 'n' ||
+                                answer[0] == 'N');
 }
 
 int ConsoleInput::nextKey() {

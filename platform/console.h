@@ -56,6 +56,11 @@ void endAnimation();
 void beginFrame();
 screen::Canvas& canvas();
 void presentFrame();
+#ifndef _WIN32
+// For comparison only (a hidden option): every drawn day paints the whole window, not only the
+// cells that changed. Set before the first day.
+void setFullRepaint(bool on);
+#endif
 
 // The window's size as of now.
 WindowSize windowSize();

@@ -30,7 +30,7 @@ int count(const std::string& text, const std::string& what) {
 }
 
 // Each write(2) of the program, as one message of a packet socket that stands for its terminal.
-std::vector<std::string> writesOf(const char* program, const std::string& input, int& status) {
+std::vector<std::string> writesOf(const Command& program, const std::string& input, int& status) {
   int sockets[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0) return {};
   const pid_t child = startWithInput(program, input, sockets[1], sockets[0]);
@@ -47,14 +47,14 @@ std::vector<std::string> writesOf(const char* program, const std::string& input,
 
 TEST(OutputTest, EachDayLeavesInOneWriteInsideSynchronizedOutput) {
   int status = 0;
-  const std::vector<std::string> writes = writesOf(FAST_PROGRAM_PATH, "y\nn\n", status);
+  const std::vector<std::string> writes = writesOf(FAST_PROGRAM, "y\nn\n", status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::vector<const std::string*> days;
   for (const std::string& write : writes) {
     if (write.find(FRAME_BEGINS) != std::string::npos) days.push_back(&write);
   }
-  // The fast build's fixed clock runs to the day limit.
+  // The fast program's seed runs to the day limit.
   ASSERT_EQ(days.size(), 1000u);
   for (const std::string* day : days) {
     ASSERT_EQ(count(*day, FRAME_BEGINS), 1);
@@ -75,7 +75,7 @@ TEST(OutputTest, FrameLargerThanThePipeArrivesWholeThroughANonBlockingDescriptor
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
   ASSERT_EQ(::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK), 0);
-  const pid_t child = startWithInput(LARGE_CITY_PROGRAM_PATH, "y\nn\n", out[1], out[0]);
+  const pid_t child = startWithInput(LARGE_CITY_PROGRAM, "y\nn\n", out[1], out[0]);
   ::close(out[1]);
   ASSERT_GT(child, 0);
   std::string output;
@@ -125,7 +125,7 @@ TEST_P(OutputFailureTest, EndsWithOneLineOnStandardErrorAndStatusOne) {
           const int full = ::open("/dev/full", O_WRONLY);
           ::dup2(full, STDOUT_FILENO);
         }
-        ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+        execCommand(FAST_PROGRAM);
         return 127;
       },
       {});
@@ -151,7 +151,7 @@ TEST(OutputTest, WindowClosedDuringARunEndsItAsAHangUp) {
       [] {
         const pid_t program = ::fork();
         if (program == 0) {
-          ::execl(SLOW_PROGRAM_PATH, SLOW_PROGRAM_PATH, static_cast<char*>(nullptr));
+          execCommand(SLOW_PROGRAM);
           ::_exit(127);
         }
         ::signal(SIGHUP, SIG_IGN);  // the shell outlives the window here, to report on it
@@ -178,7 +178,7 @@ TEST(OutputTest, ClosedPipeEndsItBySigpipeWithTheTerminalRestored) {
         if (::pipe(ends) != 0) return 120;
         ::close(ends[0]);
         ::dup2(ends[1], STDOUT_FILENO);
-        ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+        execCommand(FAST_PROGRAM);
         return 127;
       },
       {});

@@ -34,7 +34,7 @@ int runInEnvironment(const std::vector<Variable>& variables) {
       ::unsetenv(variable.name);
     }
   }
-  ::execl(FAST_PROGRAM_PATH, FAST_PROGRAM_PATH, static_cast<char*>(nullptr));
+  execCommand(FAST_PROGRAM);
   return 127;
 }
 
@@ -136,7 +136,7 @@ TEST(PlainTerminalTest, NoColorSendsNoColourAndKeepsTheLetters) {
 VtScreen startOn(const std::string& before) {
   VtScreen screen(100, 50);
   screen.feed(before);
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   EXPECT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   EXPECT_TRUE(session.waitFor(REPORT_REQUEST, milliseconds(5000)));
@@ -172,7 +172,7 @@ TEST(PlainTerminalTest, ABlankWindowPushesOnlyTheQuestion) {
 }
 
 TEST(PlainTerminalTest, KeysTypedBeforeTheTerminalAnswersStayKeys) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   // q before the answer: the run ends at its start, with the census and the question.
   session.send("y\r");

@@ -30,7 +30,7 @@ std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
   }
 }
 
-pid_t startWithInput(const char* program, const std::string& input, int output, int otherEnd) {
+pid_t startWithInput(const Command& program, const std::string& input, int output, int otherEnd) {
   int in[2];
   if (::pipe(in) != 0) return -1;
   const pid_t child = ::fork();
@@ -38,7 +38,7 @@ pid_t startWithInput(const char* program, const std::string& input, int output, 
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(output, STDOUT_FILENO);
     for (int end : {in[0], in[1], output, otherEnd}) ::close(end);
-    ::execl(program, program, static_cast<char*>(nullptr));
+    execCommand(program);
     ::_exit(127);
   }
   ::close(in[0]);
@@ -49,7 +49,7 @@ pid_t startWithInput(const char* program, const std::string& input, int output, 
   return written ? child : -1;
 }
 
-std::string runPiped(const char* program, const std::string& input, int& status) {
+std::string runPiped(const Command& program, const std::string& input, int& status) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t child = startWithInput(program, input, out[1], out[0]);

@@ -22,6 +22,24 @@ inline const char FRAME_ENDS[] = "\x1b[?2026l";
 // How the program clears the window.
 inline const char CLEARING[] = "\x1b[H\x1b[2J";
 
+// The program as the tests run it: the one build, with options for what each test needs.
+// Seed 14 is replayable, and its runs 0 to 7 (the seeds 14 to 21) each last all 1000 days
+// (zombie-city --batch 8 --seed 14 shows it), so that a session's runs are long and repeat.
+inline const Command PROGRAM = {PROGRAM_PATH};
+// 1 ms a day: long runs are quick.
+inline const Command FAST_PROGRAM = {PROGRAM_PATH, "--delay", "1", "--seed", "14"};
+// The same, painting every day in full: what drawing only the changed cells must look like.
+inline const Command FULL_REPAINT_PROGRAM = {PROGRAM_PATH, "--delay", "1", "--seed", "14",
+                                             "--full-repaint"};
+// Days 4 ms apart: keys typed at the start of a run are typed well before its end.
+inline const Command TYPE_AHEAD_PROGRAM = {PROGRAM_PATH, "--delay", "4", "--seed", "14"};
+// Days 20 ms apart: a run lasts long enough for a test to resize, stop or signal it.
+inline const Command SLOW_PROGRAM = {PROGRAM_PATH, "--delay", "20", "--seed", "14"};
+// A city of 100 x 100 and a single day, whose frame is larger than a pipe's buffer.
+inline const Command LARGE_CITY_PROGRAM = {PROGRAM_PATH, "--size",  "100", "--humans", "2500",
+                                           "--zombies",  "125",     "--delay", "1",
+                                           "--days",     "1",       "--seed",  "14"};
+
 // The position just after the n-th frame that ends at or after `from`, or npos.
 std::size_t afterFrames(const std::string& output, std::size_t from, int n);
 // Reads until n frames have ended after `from`; the position after the n-th, or npos.
@@ -30,10 +48,10 @@ std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
 
 // Starts program with input on a pipe as its standard input and `output` as its standard
 // output; the child closes `otherEnd` (the caller's end of output's pipe or socket).
-pid_t startWithInput(const char* program, const std::string& input, int output, int otherEnd);
+pid_t startWithInput(const Command& program, const std::string& input, int output, int otherEnd);
 // Runs program with input on a pipe as its standard input and its standard output into a
 // pipe; returns all it wrote, and its wait status in status.
-std::string runPiped(const char* program, const std::string& input, int& status);
+std::string runPiped(const Command& program, const std::string& input, int& status);
 
 // When a test does something to the program: at the start question, or during a run.
 enum class Moment { AtTheQuestion, DuringARun };

@@ -47,7 +47,7 @@ VtScreen windowWithShellLines(int columns, int rows) {
 }
 
 TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   const std::size_t answered = session.output().size();
   session.send("Y\r");
@@ -89,7 +89,7 @@ TEST(ProgramTest, YesClearsTheWindowAndDrawsDayOneFromRowOne) {
 }
 
 TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("n\r");
   ASSERT_TRUE(session.waitFor(std::string("n\r\n") + START, milliseconds(5000)));
@@ -107,7 +107,7 @@ TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
 }
 
 TEST(ProgramTest, RunEndsWithTheCensusOfTheLastBoardAndCanBeRunAgainOrLeft) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
@@ -115,7 +115,7 @@ TEST(ProgramTest, RunEndsWithTheCensusOfTheLastBoardAndCanBeRunAgainOrLeft) {
   const std::string& out = session.output();
   const VtScreen lastBoard = screenOf(out, 100, 50, out.rfind(FRAME_ENDS));
   const VtScreen atQuestion = screenOf(out, 100, 50);
-  // With the fast build's fixed clock the run lasts to the day limit; the last board stays
+  // With the fast program's seed the run lasts to the day limit; the last board stays
   // on screen above the census, which counts exactly the glyphs it shows.
   EXPECT_EQ(atQuestion.row(1), "*************** DAY 1000 ***************");
   EXPECT_EQ(atQuestion.row(43), "*************** CENSUS for DAY 1000 ***************");
@@ -139,7 +139,7 @@ TEST(ProgramTest, RunEndsWithTheCensusOfTheLastBoardAndCanBeRunAgainOrLeft) {
 }
 
 TEST(ProgramTest, SecondRunStartsFromAFullPopulationOnDayOne) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
@@ -160,7 +160,7 @@ TEST(ProgramTest, SecondRunStartsFromAFullPopulationOnDayOne) {
 
 TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
   {
-    PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+    PtySession session(FAST_PROGRAM, {100, 50, /*stdinFromPipe=*/true});
     session.closeInput();
     const int status = session.waitForExit(milliseconds(5000));
     ASSERT_TRUE(WIFEXITED(status));
@@ -168,7 +168,7 @@ TEST(ProgramTest, EndOfInputAtEitherQuestionExitsCleanly) {
     EXPECT_EQ(count(session.output(), START), 1);
   }
   {
-    PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+    PtySession session(FAST_PROGRAM, {100, 50, /*stdinFromPipe=*/true});
     session.send("y\n");
     session.closeInput();
     const int status = session.waitForExit(milliseconds(60000));

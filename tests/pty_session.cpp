@@ -26,10 +26,20 @@ bool processIsStopped(pid_t pid) {
   return state == 'T';
 }
 
-PtySession::PtySession(const std::string& program, Options options) {
+void execCommand(const Command& command) {
+  std::vector<char*> argv;
+  for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+}
+
+PtySession::PtySession(const std::string& program, Options options)
+    : PtySession(Command{program}, options) {}
+
+PtySession::PtySession(const Command& command, Options options) {
   start(
-      [&program] {
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      [&command] {
+        execCommand(command);
         ::_exit(127);
       },
       options);

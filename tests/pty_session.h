@@ -14,6 +14,11 @@
 // Whether the process is stopped (by a stop signal), as /proc tells.
 bool processIsStopped(pid_t pid);
 
+// A program and its arguments, as a test starts it.
+using Command = std::vector<std::string>;
+// Replaces the calling process by command; returns only where it cannot be run.
+void execCommand(const Command& command);
+
 class PtySession {
  public:
   struct Options {
@@ -23,11 +28,12 @@ class PtySession {
     bool stdinFromPipe = false;
   };
 
-  // Runs program (no arguments) in the child.
+  // Runs program (no arguments), or a command, in the child.
   PtySession(const std::string& program, Options options);
   // Runs program with these arguments in the child.
   PtySession(const std::string& program, const std::vector<std::string>& arguments,
              Options options);
+  PtySession(const Command& command, Options options);
   // Runs body in the forked child, which then exits with body's result.
   PtySession(const std::function<int()>& body, Options options);
   ~PtySession();

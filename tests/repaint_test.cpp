@@ -13,13 +13,16 @@ namespace {
 
 TEST(RepaintTest, ChangedCellsShowTheSameScreenAsAFullRedrawEveryDay) {
   int status = 0;
-  const std::string changed = runPiped(FAST_PROGRAM_PATH, "y\ny\nn\n", status);
+  const std::string changed = runPiped(FAST_PROGRAM, "y\ny\nn\n", status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string full = runPiped(FULL_REPAINT_PROGRAM_PATH, "y\ny\nn\n", status);
+  const std::string full = runPiped(FULL_REPAINT_PROGRAM, "y\ny\nn\n", status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  VtScreen changedScreen(100, 50, /*lineFeedReturns=*/true);
-  VtScreen fullScreen(100, 50, /*lineFeedReturns=*/true);
+  // Wider than the status line of a seeded run ever gets (its seed makes it up to 103 columns),
+  // as the program, writing into a pipe, knows no window to fit it to.
+  constexpr int COLUMNS = 120;
+  VtScreen changedScreen(COLUMNS, 50, /*lineFeedReturns=*/true);
+  VtScreen fullScreen(COLUMNS, 50, /*lineFeedReturns=*/true);
   std::size_t changedAt = 0;
   std::size_t fullAt = 0;
   int days = 0;
@@ -34,7 +37,7 @@ TEST(RepaintTest, ChangedCellsShowTheSameScreenAsAFullRedrawEveryDay) {
     fullAt = fullEnd;
     ++days;
     for (int y = 0; y < 50; ++y) {
-      for (int x = 0; x < 100; ++x) {
+      for (int x = 0; x < COLUMNS; ++x) {
         ASSERT_TRUE(changedScreen.at(x, y) == fullScreen.at(x, y))
             << "day " << days << ", cell " << x << "," << y << ":\n"
             << changedScreen.text() << "\nagainst\n"

@@ -22,8 +22,8 @@ using std::chrono::milliseconds;
 
 const char HEADER_PREFIX[] = "*************** DAY ";
 
-int execute(const char* program) {
-  ::execl(program, program, static_cast<char*>(nullptr));
+int execute(const Command& program) {
+  execCommand(program);
   return 127;
 }
 
@@ -48,7 +48,7 @@ void expectStatusLineThenNothing(const VtScreen& screen) {
 // A second run over a screen whose lines were all longer: every line written anew shows
 // nothing of the older text after it.
 TEST(ScreenTest, LinesWrittenAnewShowNothingOlderAfterThem) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
@@ -77,7 +77,7 @@ TEST(ScreenTest, LinesWrittenAnewShowNothingOlderAfterThem) {
 // After the window shrinks and grows back, the next day repaints the whole window: cleared,
 // row 0 blank, the day in the form that fits, nothing else.
 TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
-  PtySession session(SLOW_PROGRAM_PATH, {});
+  PtySession session(SLOW_PROGRAM, {});
   VtScreen screen(100, 50);
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
@@ -115,7 +115,7 @@ TEST(ScreenTest, ResizeRepaintsTheWholeWindowInTheFormThatFits) {
 }
 
 TEST(ScreenTest, ResizeAtAQuestionShowsItAgainWithWhatWasTyped) {
-  PtySession session(SLOW_PROGRAM_PATH, {});
+  PtySession session(SLOW_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("ab");
   ASSERT_TRUE(session.waitFor(std::string(START) + "ab", milliseconds(5000)));
@@ -139,7 +139,7 @@ class ResumeTest : public ::testing::TestWithParam<Moment> {};
 
 // Ctrl-Z, the shell's lines, fg: the next day (or the question) is shown on a clean window.
 TEST_P(ResumeTest, ResumeRepaintsOverTheShellsLines) {
-  PtySession session([] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM_PATH); }); },
+  PtySession session([] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM); }); },
                      {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   if (GetParam() == Moment::DuringARun) {
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, ResumeTest,
 // the shell; it stops again until fg, then repaints.
 TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
   PtySession session(
-      [] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM_PATH); }, 2); }, {});
+      [] { return runAsForegroundJob([] { return execute(SLOW_PROGRAM); }, 2); }, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);
@@ -211,7 +211,7 @@ TEST(ScreenTest, ResumedInTheBackgroundWaitsStoppedForFg) {
 
 // 80 x 24, the default window: the day never scrolls it, and every organism is on screen.
 TEST(ScreenTest, DefaultSizedWindowShowsEveryCellCompactlyWithoutScrolling) {
-  PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
+  PtySession session(FAST_PROGRAM, {80, 24, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
@@ -257,7 +257,7 @@ class TinyWindowTest : public ::testing::TestWithParam<TinyWindowCase> {};
 // row shows it on the row it has.
 TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
   const TinyWindowCase& c = GetParam();
-  PtySession session(FAST_PROGRAM_PATH, {c.columns, c.rows, false});
+  PtySession session(FAST_PROGRAM, {c.columns, c.rows, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
@@ -306,7 +306,7 @@ TEST(ScreenTest, KeysTypedBeforeTheStartQuestionDoNotAnswerIt) {
 // "n" and Enter typed during a run are not an answer to the question that follows it.
 TEST(ScreenTest, KeysTypedDuringARunDoNotAnswerTheNextQuestion) {
   // Days 4 ms apart: the run goes on for some seconds after the keys are typed.
-  PtySession session(TYPE_AHEAD_PROGRAM_PATH, {});
+  PtySession session(TYPE_AHEAD_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);

@@ -30,11 +30,11 @@ namespace {
 using std::chrono::milliseconds;
 
 // The program, started as a shell would start it; a crash dumps no core into the build.
-int startProgram(const char* program, int ignoredSignal) {
+int startProgram(const Command& program, int ignoredSignal) {
   struct rlimit noCore {};
   ::setrlimit(RLIMIT_CORE, &noCore);
   if (ignoredSignal != 0) ::signal(ignoredSignal, SIG_IGN);  // as nohup, or trap '' INT
-  ::execl(program, program, static_cast<char*>(nullptr));
+  execCommand(program);
   return 127;
 }
 
@@ -63,7 +63,7 @@ class SignalTest : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SignalTest, TerminalComesBackAndTheSignalEndsTheProgramUnlessIgnored) {
   const SignalCase c = GetParam();
   const int ignored = c.ignoredAtStart ? c.signal.number : 0;
-  PtySession session([ignored] { return startProgram(SLOW_PROGRAM_PATH, ignored); }, {});
+  PtySession session([ignored] { return startProgram(SLOW_PROGRAM, ignored); }, {});
   reach(session, c.moment);
   if (!c.ignoredAtStart) {
     deliverAndExpectRestored(session, c.signal);
@@ -141,7 +141,7 @@ void forwardToSessionChild(int signalNumber) { ::kill(sessionChild, signalNumber
 
 // Starts the program in a session of its own and passes on the signals a test sends; ends as
 // the program ended.
-int startInOwnSession(const char* program) {
+int startInOwnSession(const Command& program) {
   sessionChild = ::fork();
   if (sessionChild == 0) {
     ::setsid();
@@ -159,7 +159,7 @@ int startInOwnSession(const char* program) {
 
 // Starts the program with its output into a pipe that cat, a process of its own, copies to
 // the terminal.
-int startWithOutputPiped(const char* program) {
+int startWithOutputPiped(const Command& program) {
   int ends[2];
   if (::pipe(ends) != 0) return 124;
   if (::fork() == 0) {
@@ -178,7 +178,7 @@ int startWithOutputPiped(const char* program) {
   return startProgram(program, 0);
 }
 
-std::function<int()> starter(Start start, const char* program) {
+std::function<int()> starter(Start start, const Command& program) {
   switch (start) {
     case Start::OutputPiped: return [program] { return startWithOutputPiped(program); };
     case Start::OwnSession: return [program] { return startInOwnSession(program); };
@@ -190,11 +190,15 @@ std::function<int()> starter(Start start, const char* program) {
 class RestoreTest : public ::testing::TestWithParam<RestoreCase> {};
 
 // One kill of a run; tells whether the output the terminal got before the restore ended in
-// the middle of a sequence.
-void killARunAndExpectTheTerminalBack(const RestoreCase& c, bool& cutInASequence) {
+// the middle of a sequence. Each trial runs another seed: a seeded run writes the same bytes
+// every time, and would be cut at the same byte.
+void killARunAndExpectTheTerminalBack(const RestoreCase& c, int trial, bool& cutInASequence) {
   const bool stalls = c.hold == Hold::Stall || c.hold == Hold::StallCtrlS;
   // A fast run writes enough to fill the terminal's buffer while nobody reads it.
-  PtySession session(starter(c.start, stalls ? FAST_PROGRAM_PATH : SLOW_PROGRAM_PATH), {});
+  // The seeds 14 to 19, whose runs last all their days (see FAST_PROGRAM); the last --seed counts.
+  Command fast = FAST_PROGRAM;
+  fast.insert(fast.end(), {"--seed", std::to_string(14 + trial)});
+  PtySession session(starter(c.start, stalls ? fast : SLOW_PROGRAM), {});
   reach(session, Moment::DuringARun);
   const auto stall = milliseconds(250);
   if (stalls) ::usleep(static_cast<useconds_t>(stall.count()) * 1000);
@@ -239,7 +243,7 @@ TEST_P(RestoreTest, KillDuringARunGivesTheTerminalBack) {
   // Where a frame is cut, it is cut at any byte: try until one cut lands inside a sequence.
   bool cutInASequence = false;
   for (int trial = 0; trial < (cutsAFrame ? 6 : 1) && !cutInASequence; ++trial) {
-    killARunAndExpectTheTerminalBack(c, cutInASequence);
+    killARunAndExpectTheTerminalBack(c, trial, cutInASequence);
     if (HasFatalFailure()) return;
   }
   if (cutsAFrame) {
@@ -265,7 +269,7 @@ class StopSignalTest : public ::testing::TestWithParam<Moment> {};
 // SIGSTOP cannot be caught: while the program is stopped its shell takes the terminal back
 // to cooked mode; on resume the program takes raw mode back and repaints.
 TEST_P(StopSignalTest, ResumeAfterSigstopTakesRawModeBackAndRepaints) {
-  PtySession session([] { return startProgram(SLOW_PROGRAM_PATH, 0); }, {});
+  PtySession session([] { return startProgram(SLOW_PROGRAM, 0); }, {});
   reach(session, GetParam());
   if (GetParam() == Moment::AtTheQuestion) {
     session.send("ab");
@@ -307,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, StopSignalTest,
 // program's raw mode keeps them (^X is its Ctrl-C now), and they are what it gives back.
 TEST(SuspendTest, SettingsChangedWhileStoppedAreTheUsers) {
   PtySession session(
-      [] { return runAsForegroundJob([] { return startProgram(SLOW_PROGRAM_PATH, 0); }); }, {});
+      [] { return runAsForegroundJob([] { return startProgram(SLOW_PROGRAM, 0); }); }, {});
   reach(session, Moment::DuringARun);
   session.send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(session.waitFor("stopped", milliseconds(5000)));
@@ -350,7 +354,7 @@ pid_t jobOf(pid_t shell) {
 // its unread output, the restore with it.)
 TEST(SuspendTest, StopWhileTheCtrlCHandlerWaitsLeavesTheTerminalRestored) {
   PtySession session(
-      [] { return runAsForegroundJob([] { return startProgram(FAST_PROGRAM_PATH, 0); }); }, {});
+      [] { return runAsForegroundJob([] { return startProgram(FAST_PROGRAM, 0); }); }, {});
   reach(session, Moment::DuringARun);
   const pid_t job = jobOf(session.pid());
   ASSERT_GT(job, 0);
@@ -375,7 +379,7 @@ TEST(SuspendTest, StopWhileTheCtrlCHandlerWaitsLeavesTheTerminalRestored) {
 // again just before the program dies. The two are sent close together, a few hundred times.
 TEST(SignalRaceTest, StopDuringAnEndingSignalLeavesTheTerminalRestored) {
   for (int trial = 0; trial < 300; ++trial) {
-    PtySession session(FAST_PROGRAM_PATH, {});
+    PtySession session(FAST_PROGRAM, {});
     ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
     ASSERT_FALSE(session.terminalIsCooked());
     session.signal(SIGINT);

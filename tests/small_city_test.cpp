@@ -1,4 +1,4 @@
-// A city built with fewer cells than the start population needs.
+// A city of 10 x 10 cells, fewer than the start population needs.
 #include <gtest/gtest.h>
 
 #include "command_line/command_line.h"
@@ -7,9 +7,17 @@
 
 namespace {
 
+// The classic start population, 105 creatures, in a city too small for it.
+Settings smallCity() {
+  Settings settings;
+  settings.size = 10;
+  settings.humans = 100;
+  settings.zombies = 5;
+  return settings;
+}
+
 TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
-  static_assert(START_HUMANS + START_ZOMBIES > GRID_SIZE * GRID_SIZE, "build with a small grid");
-  City city;
+  City city(smallCity());
   CapturedCout out;
   city.populate();
   EXPECT_EQ(out.text(),
@@ -20,23 +28,23 @@ TEST(SmallCityTest, PopulationThatDoesNotFitIsRefused) {
 }
 
 TEST(SmallCityTest, NoOptionsRunsTheBuildsOwnPopulationAsItIs) {
-  // The command line takes the build's constants as they are: the run shows the rule's
-  // refusal, not a usage error before the start question.
+  // The command line takes defaults that do not fit (a build's constants) as they are: the
+  // run shows the rule's refusal, not a usage error before the start question.
   const char* const argv[] = {"zombie-city"};
-  const CommandLine line = CommandLine::parse(1, argv);
+  const CommandLine line = CommandLine::parse(1, argv, smallCity());
   ASSERT_EQ(line.action(), CommandLine::Action::Run) << line.text();
-  EXPECT_EQ(line.settings().size, GRID_SIZE);
-  EXPECT_EQ(line.settings().humans, START_HUMANS);
-  EXPECT_EQ(line.settings().zombies, START_ZOMBIES);
+  EXPECT_EQ(line.settings().size, 10);
+  EXPECT_EQ(line.settings().humans, 100);
+  EXPECT_EQ(line.settings().zombies, 5);
 }
 
 TEST(SmallCityTest, BoardFollowsTheGridSize) {
-  City city;
+  City city(smallCity());
   city.day = 3;
   fake_console::RecordingCanvas canvas;
   city.drawOn(canvas);
   city.display();
-  EXPECT_EQ(canvas.rowCount(), 1 + 2 * GRID_SIZE + 1);
+  EXPECT_EQ(canvas.rowCount(), 1 + 2 * 10 + 1);
 }
 
 }  // namespace

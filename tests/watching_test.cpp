@@ -33,7 +33,7 @@ int headerDay(const VtScreen& screen) {
 // A slow run (20 ms a day) on a window of the given size, some days into it.
 struct Watching {
   explicit Watching(int columns = 100, int rows = 50)
-      : session(SLOW_PROGRAM_PATH, {columns, rows, false}), columns(columns), rows(rows) {
+      : session(SLOW_PROGRAM, {columns, rows, false}), columns(columns), rows(rows) {
     session.onOutput([this](const std::string& chunk, Clock::time_point at) {
       for (std::size_t i = chunk.find(FRAME_ENDS); i != std::string::npos;
            i = chunk.find(FRAME_ENDS, i + 1)) {
@@ -359,7 +359,7 @@ TEST(WatchingTest, ChartAndStatusLineShowTheCountsOfTheBoardsOwnDay) {
 }
 
 TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
@@ -384,7 +384,7 @@ TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
 }
 
 TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("abc");
   ASSERT_TRUE(session.waitFor(std::string(START) + "abc", milliseconds(5000)));
@@ -418,7 +418,7 @@ TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
 }
 
 TEST(QuestionTest, CtrlDAtAnEmptyAnswerEndsTheProgram) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   // Typed into an answer that holds something, it does nothing.
   session.send("n\x04");

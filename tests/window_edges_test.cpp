@@ -26,7 +26,7 @@ void runToTheRestartQuestion(PtySession& session) {
 
 // 51 columns: the census title fills its row exactly and keeps its last character.
 TEST(WindowEdgesTest, LineAsWideAsTheWindowKeepsItsLastCharacter) {
-  PtySession session(FAST_PROGRAM_PATH, {51, 30, false});
+  PtySession session(FAST_PROGRAM, {51, 30, false});
   runToTheRestartQuestion(session);
   const VtScreen screen = screenOf(session.output(), 51, 30);
   const int title = rowStartingWith(screen, CENSUS_TITLE);
@@ -39,7 +39,7 @@ TEST(WindowEdgesTest, LineAsWideAsTheWindowKeepsItsLastCharacter) {
 // 30 columns: the size notice is wider than the window; it is cut at the edge, and the last
 // column shows the notice's own character there, not the last one of the line.
 TEST(WindowEdgesTest, LineWiderThanTheWindowIsCutAtItsEdge) {
-  PtySession session(SLOW_PROGRAM_PATH, {30, 15, false});
+  PtySession session(SLOW_PROGRAM, {30, 15, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
@@ -52,7 +52,7 @@ TEST(WindowEdgesTest, LineWiderThanTheWindowIsCutAtItsEdge) {
 
 // After the size notice, the census starts on a line of its own, and so does the question.
 TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
-  PtySession session(FAST_PROGRAM_PATH, {45, 15, false});
+  PtySession session(FAST_PROGRAM, {45, 15, false});
   runToTheRestartQuestion(session);
   const VtScreen screen = screenOf(session.output(), 45, 15);
   const int title = rowStartingWith(screen, CENSUS_TITLE);
@@ -106,7 +106,7 @@ TEST(WindowEdgesTest, SecondRestartQuestionAfterASizeNoticeShowsNoEarlierAnswer)
 // 80 x 24: the census and the question scroll the window; the next run clears it once, on its
 // first day, and draws the other days in place.
 TEST(WindowEdgesTest, OnlyTheNextRunsFirstDayClearsAScrolledWindow) {
-  PtySession session(FAST_PROGRAM_PATH, {80, 24, false});
+  PtySession session(FAST_PROGRAM, {80, 24, false});
   runToTheRestartQuestion(session);
   const std::size_t mark = session.output().size();
   session.send("y\r");
@@ -120,7 +120,7 @@ TEST(WindowEdgesTest, OnlyTheNextRunsFirstDayClearsAScrolledWindow) {
 // the census and the question are shown again from row 0), then y: the new run's first day
 // leaves nothing of them on row 0.
 TEST(WindowEdgesTest, ResizeAtTheRestartQuestionThenYesLeavesNoCensusOnRowZero) {
-  PtySession session(FAST_PROGRAM_PATH, {100, 50, false});
+  PtySession session(FAST_PROGRAM, {100, 50, false});
   runToTheRestartQuestion(session);
   const std::size_t resized = session.output().size();
   session.resize(100, 30);
@@ -137,7 +137,7 @@ TEST(WindowEdgesTest, ResizeAtTheRestartQuestionThenYesLeavesNoCensusOnRowZero) 
 
 // The input ends at the restart question: the program ends the question's line first.
 TEST(WindowEdgesTest, EndOfInputAtTheRestartQuestionEndsTheLine) {
-  PtySession session(FAST_PROGRAM_PATH, {100, 50, /*stdinFromPipe=*/true});
+  PtySession session(FAST_PROGRAM, {100, 50, /*stdinFromPipe=*/true});
   session.send("y\n");
   session.closeInput();
   const int status = session.waitForExit(milliseconds(60000));
@@ -151,7 +151,7 @@ TEST(WindowEdgesTest, EndOfInputAtTheRestartQuestionEndsTheLine) {
 
 // Ctrl-C during a run, when lines do not wrap: after the program, a long line wraps again.
 TEST(WindowEdgesTest, AfterTheProgramEndsLongLinesWrapAgain) {
-  PtySession session(SLOW_PROGRAM_PATH, {100, 50, false});
+  PtySession session(SLOW_PROGRAM, {100, 50, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos);

@@ -16,8 +16,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-int execute(const char* program) {
-  ::execl(program, program, static_cast<char*>(nullptr));
+int execute(const Command& program) {
+  execCommand(program);
   return 127;
 }
 
@@ -52,7 +52,7 @@ void expectSameWindow(const VtScreen& before, const VtScreen& after) {
 }
 
 TEST(WindowRestoreTest, ResizeAtTheRestartQuestionShowsTheWholeWindowAgain) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   const VtScreen before = atTheRestartQuestion(session);
   ASSERT_GE(rowStartingWith(before, "Human Count: "), 0);
   const std::size_t mark = session.output().size();
@@ -63,7 +63,7 @@ TEST(WindowRestoreTest, ResizeAtTheRestartQuestionShowsTheWholeWindowAgain) {
 }
 
 TEST(WindowRestoreTest, StopAndFgAtTheRestartQuestionShowsTheWholeWindowAgain) {
-  PtySession session([] { return runAsForegroundJob([] { return execute(FAST_PROGRAM_PATH); }); },
+  PtySession session([] { return runAsForegroundJob([] { return execute(FAST_PROGRAM); }); },
                      {});
   const VtScreen before = atTheRestartQuestion(session);
   session.send("\x1a");  // Ctrl-Z
@@ -76,7 +76,7 @@ TEST(WindowRestoreTest, StopAndFgAtTheRestartQuestionShowsTheWholeWindowAgain) {
 }
 
 TEST(WindowRestoreTest, WindowShrunkToTwoRowsAndGrownBackShowsTheWholeCensus) {
-  PtySession session(FAST_PROGRAM_PATH, {});
+  PtySession session(FAST_PROGRAM, {});
   const VtScreen before = atTheRestartQuestion(session);
   const std::size_t shrunk = session.output().size();
   session.resize(100, 2);

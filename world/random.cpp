@@ -7,13 +7,7 @@
 
 namespace {
 
-std::int64_t calendarSeconds() {
-#ifdef ZOMBIE_CITY_FIXED_CLOCK_SECONDS
-  return ZOMBIE_CITY_FIXED_CLOCK_SECONDS;
-#else
-  return static_cast<std::int64_t>(std::time(nullptr));
-#endif
-}
+std::int64_t calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 // Constant-initialised, so it is ready before any other code runs.
 Random::Source sourceForNewRandoms{calendarSeconds, nullptr, nullptr};

@@ -32,8 +32,7 @@ class Random {
     void (*seed)(unsigned value);
     int (*draw)();  // a non-negative value
   };
-  // The calendar clock and the Random's own generator; built with
-  // ZOMBIE_CITY_FIXED_CLOCK_SECONDS, a clock that always reads that value, so runs repeat.
+  // The calendar clock and the Random's own generator.
   static Source standardSource();
   // Installs the source that Randoms made from now on take, and returns the one it replaces.
   // For tests, on one thread, while no other thread makes a Random.

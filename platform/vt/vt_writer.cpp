@@ -14,7 +14,11 @@ constexpr auto HIDE_CURSOR = vt::join(vt::HIDE_CURSOR, vt::WRAP_OFF);
 // Home, then erase the window; the user's scroll-back is left alone.
 constexpr auto CLEAR = vt::join(vt::CURSOR_HOME, vt::ERASE_WINDOW);
 
+bool everyDayInFull = false;
+
 }  // namespace
+
+void setFullRepaint(bool on) { everyDayInFull = on; }
 
 void VtWriter::setWindow(WindowSize window) {
   window_ = window;
@@ -53,11 +57,8 @@ void VtWriter::endFrame() {
   output_ += vt::BEGIN_SYNCHRONIZED;
   // While the program waited at a question the terminal was the user's, and anything may
   // have written to it: the first day after text writes its rows in full.
-  bool writeInFull = textSinceFrame_;
-#ifdef ZOMBIE_CITY_FULL_REPAINT
-  // For comparison only: every day as if the window could show anything.
-  writeInFull = true;
-#endif
+  // For comparison, every day may be written as if the window could show anything.
+  const bool writeInFull = textSinceFrame_ || everyDayInFull;
   if (writeInFull && painter_.knowsWindow()) painter_.forgetCells(window_.columns);
   textSinceFrame_ = false;
   present(FramePainter::Order::ByColour);

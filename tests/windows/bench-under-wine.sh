@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Figures of the Windows program on a wine console inside tmux (100 x 60), for
 # docs/performance.md; not a test. Usage: bench-under-wine.sh BUILD_DIR [SECONDS]
-#  1. pace: the real 90 ms build with the fixed clock (tests/zombie-city-full-run.exe, a run
-#     that lasts all 1000 days): the time between two drawn days from the DAY header on row 1
+#  1. pace: the program at the real 90 ms with a seed whose run lasts all 1000 days (wine-env.sh): the time between two drawn days from the DAY header on row 1
 #     read twice, SECONDS (20) apart; the time of the whole run, from the answer y to the
 #     restart question; and, in a second run of SECONDS, the gaps between the time stamps wine
 #     gives each day's drawing call (mean, median, extremes).
 #  2. the pause itself: tests/pause_bench.exe, 100 pauses timed with the performance counter.
-#  3. console calls per drawn day: the smoke builds of 25 and 75 days run under wine's relay
+#  3. console calls per drawn day: short runs of 25 and 75 days run under wine's relay
 #     trace; the calls of the program's process to the console functions (and its round trips
 #     to the console, NtDeviceIoControlFile) are counted in both, and their difference / 50 is
 #     what one drawn day costs, without the questions and the census.
@@ -56,10 +55,10 @@ question='Ready to start the simulation\? \(Y or N\):'
 restart='Run the simulation again\? \(Y or N\):'
 
 if [ "$only" != calls ]; then
-echo "== pace: tests/zombie-city-full-run.exe (90 ms, fixed clock: all 1000 days)"
+echo "== pace: zombie-city.exe $full_run (90 ms, all 1000 days)"
 # The screen is read twice, $seconds s apart and untouched between; then the whole run is
 # waited for, polling twice a second.
-start pace "wine '$build_dir/tests/zombie-city-full-run.exe'"
+start pace "wine '$program' $full_run"
 wait_for pace "$question" 60
 tmux -L "$socket" send-keys -t pace y Enter
 began=$EPOCHREALTIME
@@ -83,7 +82,7 @@ finish pace
 # drawing it slows somewhat, as the screen figure above, taken without it, shows.
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /f \
   /d 'KERNEL32.WriteConsoleOutputW;KERNEL32.SetConsoleCursorPosition' > /dev/null
-start traced "WINEDEBUG=+timestamp,+pid,+relay wine '$build_dir/tests/zombie-city-full-run.exe' 2> '$work/pace.relay'"
+start traced "WINEDEBUG=+timestamp,+pid,+relay wine '$program' $full_run 2> '$work/pace.relay'"
 wait_for traced "$question" 60
 tmux -L "$socket" send-keys -t traced y Enter
 sleep "$((seconds + 1))"
@@ -106,9 +105,9 @@ echo "== the pause: tests/pause_bench.exe"
 wine "$build_dir/tests/pause_bench.exe" 100
 fi
 
-echo "== console calls per drawn day: relay traces of the 25-day and the 75-day smoke builds"
-count_calls() {  # NAME EXE: runs EXE under the relay trace, leaves its counts in $work/NAME.calls
-  start "$1" "WINEDEBUG=+pid,+relay wine '$2' 2> '$work/$1.relay'"
+echo "== console calls per drawn day: relay traces of runs of 25 and 75 days"
+count_calls() {  # NAME OPTIONS: runs the program under the relay trace, its counts in $work/NAME.calls
+  start "$1" "WINEDEBUG=+pid,+relay wine '$program' $2 2> '$work/$1.relay'"
   wait_for "$1" "$question" 120
   tmux -L "$socket" send-keys -t "$1" y Enter
   wait_for "$1" "$restart" 900
@@ -121,8 +120,8 @@ count_calls() {  # NAME EXE: runs EXE under the relay trace, leaves its counts i
     grep -Eo 'Call (KERNEL32|KERNELBASE)\.[A-Za-z]*Console[A-Za-z]*|Call ntdll\.NtDeviceIoControlFile' |
     sed 's/^Call //' | sort | uniq -c > "$work/$1.calls"
 }
-count_calls short "$build_dir/tests/zombie-city-smoke.exe"
-count_calls long "$build_dir/tests/zombie-city-smoke-75.exe"
+count_calls short "$short_run"
+count_calls long "${short_run/--days 25/--days 75}"
 join -1 2 -2 2 -a 1 -a 2 -e 0 -o 0,1.1,2.1 <(sort -k2 "$work/short.calls") \
   <(sort -k2 "$work/long.calls") |
   awk '

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-C at a question, under wine inside tmux, ends the line: what the shell writes next
-# starts on a line of its own, not after the half-typed answer. Uses the short-run build.
+# starts on a line of its own, not after the half-typed answer. Runs the program for a short run.
 set -euo pipefail
 build_dir=$(cd "${1:?usage: ctrl-c-under-wine.sh BUILD_DIR}" && pwd)
-program="$build_dir/tests/zombie-city-smoke.exe"
 source "$(dirname "$0")/wine-env.sh"
 
 socket="zombie-city-ctrl-c-$$"
@@ -21,7 +20,7 @@ wait_for() {
   done
 }
 
-tmux -L "$socket" new-session -d -s ctrl-c -x 100 -y 50 "wine '$program'; echo shell-again; sleep 30"
+tmux -L "$socket" new-session -d -s ctrl-c -x 100 -y 50 "wine '$program' $short_run; echo shell-again; sleep 30"
 wait_for 'Ready to start the simulation\? \(Y or N\): ?$' 60
 tmux -L "$socket" send-keys -t ctrl-c a b
 wait_for 'Ready to start the simulation\? \(Y or N\): ab$' 30

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows program on a console, under wine inside tmux: the start question,
 # a run whose board is drawn from row 1 in the right colours, the census, the restart question
-# answered with n, and exit status 0. Uses the short-run build (zombie-city-smoke.exe).
+# answered with n, and exit status 0. Runs the program for a short run (wine-env.sh).
 set -euo pipefail
 build_dir=$(cd "${1:?usage: smoke-under-wine.sh BUILD_DIR}" && pwd)
-program="$build_dir/tests/zombie-city-smoke.exe"
 source "$(dirname "$0")/wine-env.sh"
 
 work=$(mktemp -d)
@@ -37,7 +36,7 @@ fail() {
 }
 
 tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
-  "wine '$program'; echo \$? > '$work/status'; sleep 30"
+  "wine '$program' $short_run; echo \$? > '$work/status'; sleep 30"
 
 wait_for 'Ready to start the simulation\? \(Y or N\):' 60
 tmux -L "$socket" send-keys -t smoke y Enter
@@ -72,7 +71,7 @@ status=$(cat "$work/status")
 rm -f "$work/status"
 tmux -L "$socket" kill-session -t smoke
 tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
-  "wine '$build_dir/tests/zombie-city-full-run.exe'; echo \$? > '$work/status'; sleep 30"
+  "wine '$program' $full_run; echo \$? > '$work/status'; sleep 30"
 wait_for 'Ready to start the simulation\? \(Y or N\):' 60
 tmux -L "$socket" send-keys -t smoke y Enter
 wait_for '^Humans [0-9]+  Zombies [0-9]+  90 ms a day' 60
