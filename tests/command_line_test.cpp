@@ -83,7 +83,7 @@ TEST(CommandLineTest, AcceptsEveryValueAtItsLimitsAndGivesTheSettings) {
   const CommandLine line =
       parse({"--size", "1000", "--humans", "1000000", "--zombies=0", "--human-breed", "0",
              "--zombie-breed", "2147483647", "--starve", "7", "--days", "0", "--delay", "0",
-             "--seed", "4294967295", "--rng", "stream"});
+             "--seed", "4294967295", "--rng", "stream", "--full-repaint"});
   ASSERT_EQ(line.action(), CommandLine::Action::Run) << line.text();
   EXPECT_EQ(line.exitStatus(), 0);
   const Settings& s = line.settings();
@@ -98,6 +98,7 @@ TEST(CommandLineTest, AcceptsEveryValueAtItsLimitsAndGivesTheSettings) {
   ASSERT_TRUE(line.plan().seed.has_value());
   EXPECT_EQ(*line.plan().seed, 4294967295u);
   EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Stream);
+  EXPECT_TRUE(line.fullRepaint());
 
   // The last of a repeated option counts; the smallest city holds one creature.
   const CommandLine small =
@@ -122,6 +123,7 @@ TEST(CommandLineTest, NoOptionsIsTheClassicCity) {
   EXPECT_EQ(line.delayMs(), FRAME_DELAY_MS);
   EXPECT_FALSE(line.plan().seed.has_value());
   EXPECT_EQ(line.plan().picks, RandomPlan::Picks::Classic);
+  EXPECT_FALSE(line.fullRepaint());
 }
 
 TEST(CommandLineTest, AFullCityRuns) {
@@ -203,6 +205,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {
           "Space pauses", "q ends the run", "status line", "chart", "NO_COLOR"}) {
       EXPECT_NE(help.find(entry), std::string::npos) << entry;
     }
+    // Painting every day in full is for comparisons, not for users: a hidden option.
+    EXPECT_EQ(help.find("full-repaint"), std::string::npos) << help;
   }
 }
 
