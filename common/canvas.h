@@ -17,7 +17,7 @@ enum class Style : std::uint8_t {
   Human,
   Zombie,
   EmptyCell,
-  HumanSeries,  // a chart's points and lines for each kind
+  HumanSeries,  // a chart's line for each kind
   ZombieSeries,
 };
 inline constexpr int STYLE_COUNT = 7;
@@ -47,6 +47,13 @@ inline constexpr char32_t CROSS = U'\u253C';         // ┼
 inline constexpr char32_t VERTICAL = U'\u2502';      // │
 inline constexpr char32_t HORIZONTAL = U'\u2500';    // ─
 }  // namespace box
+
+// The block characters a chart's lines are drawn with: two steps of height a row.
+namespace block {
+inline constexpr char32_t UPPER_HALF = U'\u2580';  // ▀
+inline constexpr char32_t LOWER_HALF = U'\u2584';  // ▄
+inline constexpr char32_t FULL = U'\u2588';        // █
+}  // namespace block
 
 class Canvas {
  public:

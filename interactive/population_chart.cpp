@@ -6,100 +6,196 @@
 
 #include "interactive/chart_scale.h"
 
-void PopulationChart::clear() {
-  days_.clear();
-  highest_ = 0;
-}
-
-void PopulationChart::record(int humans, int zombies) {
-  days_.push_back({humans, zombies});
-  highest_ = std::max({highest_, humans, zombies});
-}
-
 namespace {
 
 using screen::Style;
 constexpr Style PLAIN = Style::Text;
+// A row of the picture holds two steps of a line's height: its upper and its lower half.
+constexpr int STEPS_A_ROW = 2;
+// Above each panel its title; under the two the day axis and the days.
+constexpr int TITLE_ROWS = 2;
+constexpr int DAY_ROWS = 2;
 
 }  // namespace
 
-void PopulationChart::put(int x, int y, const std::string& text, Style style) const {
-  screen::Cell* row =
-      &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureColumns_)];
-  for (const char glyph : text) {
-    if (x >= 0 && x < pictureColumns_) row[x] = {static_cast<unsigned char>(glyph), style};
-    ++x;
-  }
+void PopulationChart::clear() {
+  days_.clear();
+  highestHumans_ = 0;
+  highestZombies_ = 0;
+  wholeCompositions_ = 0;
+  scale_ = Scale();
 }
 
-void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int columns, int rows) const {
+void PopulationChart::record(int humans, int zombies) {
+  days_.push_back({humans, zombies});
+  highestHumans_ = std::max(highestHumans_, humans);
+  highestZombies_ = std::max(highestZombies_, zombies);
+}
+
+void PopulationChart::put(int x, int y, char32_t character, Style style) {
+  if (x < 0 || x >= scale_.columns) return;
+  picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(scale_.columns) +
+           static_cast<std::size_t>(x)] = {character, style};
+}
+
+void PopulationChart::put(int x, int y, const std::string& text, Style style) {
+  for (const char glyph : text) put(x++, y, static_cast<unsigned char>(glyph), style);
+}
+
+void PopulationChart::blankRow(int y, int from) {
+  for (int x = from; x < scale_.columns; ++x) put(x, y, U' ', PLAIN);
+}
+
+// Humans above, zombies below; the humans take the odd row.
+PopulationChart::Panel PopulationChart::humansPanel() const {
+  const int plotRows = scale_.rows - TITLE_ROWS - DAY_ROWS;
+  return {1, plotRows - plotRows / 2, scale_.humansTop, &Counts::humans, Style::HumanSeries};
+}
+
+PopulationChart::Panel PopulationChart::zombiesPanel() const {
+  const Panel humans = humansPanel();
+  const int plotRows = scale_.rows - TITLE_ROWS - DAY_ROWS;
+  return {humans.firstRow + humans.rows + 1, plotRows / 2, scale_.zombiesTop, &Counts::zombies,
+          Style::ZombieSeries};
+}
+
+void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int columns, int rows) {
   assert(columns >= MIN_COLUMNS && rows >= MIN_ROWS);
-  const int countTop = ChartScale::topFor(highest_);
-  const std::string topLabel = std::to_string(countTop);
-  // The count labels to the left of the axis, the points to its right.
-  const int axis = static_cast<int>(topLabel.size());
-  const int plotLeft = axis + 1;
-  const int plotColumns = columns - plotLeft;
-  const int plotRows = rows - 3;  // below them the axis and the days; above them the legend
-  const ChartScale scale(days(), plotColumns);
+  Scale scale;
+  scale.columns = columns;
+  scale.rows = rows;
+  scale.humansTop = ChartScale::topFor(highestHumans_);
+  scale.zombiesTop = ChartScale::topFor(highestZombies_);
+  // The count labels to the left of the axes, the lines to their right.
+  const int labels = static_cast<int>(
+      std::max(std::to_string(scale.humansTop).size(), std::to_string(scale.zombiesTop).size()));
+  scale.daysPerColumn = ChartScale(days(), columns - labels - 1).daysPerColumn();
 
-  pictureColumns_ = columns;
-  picture_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
-                  screen::BLANK);
-  // The legend, and the highest count: spelt out where there is room.
-  const std::string highest = std::to_string(highest_);
-  const bool roomy = plotLeft + 30 + static_cast<int>(highest.size()) <= columns;
-  const std::string humans = roomy ? " humans  " : " humans ";
-  put(plotLeft, 0, "H", Style::HumanSeries);
-  put(plotLeft + 1, 0, humans, PLAIN);
-  const int zombiesAt = plotLeft + 1 + static_cast<int>(humans.size());
-  put(zombiesAt, 0, "Z", Style::ZombieSeries);
-  put(zombiesAt + 1, 0, (roomy ? " zombies  highest " : " zombies max ") + highest, PLAIN);
-
-  put(0, 1, topLabel, PLAIN);
-  for (int y = 1; y <= plotRows; ++y) put(axis, y, "|", PLAIN);
-  put(axis - 1, plotRows + 1, "0+", PLAIN);
-  put(plotLeft, plotRows + 1, std::string(static_cast<std::size_t>(plotColumns), '-'), PLAIN);
-
-  for (int column = 0; column < scale.columnsUsed(); ++column) {
-    const Counts& counts = days_[static_cast<std::size_t>(scale.lastDayOf(column) - 1)];
-    const int x = plotLeft + column;
-    // A zombie point drawn over a human one on the same row: zombies are the fewer.
-    put(x, 1 + ChartScale::rowOf(counts.humans, countTop, plotRows), "H", Style::HumanSeries);
-    put(x, 1 + ChartScale::rowOf(counts.zombies, countTop, plotRows), "Z", Style::ZombieSeries);
-  }
-
-  // The days: the first under the axis's start, the last under the last point, and how many
-  // days a column covers between them where that fits.
-  if (days() > 0) {
-    const int range = rows - 1;
-    const std::string first = "day 1";
-    put(plotLeft, range, first, PLAIN);
-    const int firstEnd = plotLeft + static_cast<int>(first.size());
-    int lastAt = firstEnd;
-    if (days() > 1) {
-      const std::string last = "day " + std::to_string(days());
-      lastAt =
-          std::max(plotLeft + scale.columnsUsed() - static_cast<int>(last.size()), firstEnd + 1);
-      put(lastAt, range, last, PLAIN);
-    }
-    const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
-    if (scale.daysPerColumn() > 1 &&
-        firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt) {
-      put(firstEnd + 2, range, perColumn, PLAIN);
+  if (!(scale == scale_)) {
+    plotLeft_ = labels + 1;
+    plotColumns_ = columns - plotLeft_;
+    composeWhole(scale);
+  } else {
+    // The same scale: only the columns of the days since the last drawing change.
+    const ChartScale days(this->days(), plotColumns_);
+    if (days.columnsUsed() > 0) {
+      const int from = columnsComposed_ > 0 ? columnsComposed_ - 1 : 0;
+      for (int column = from; column < days.columnsUsed(); ++column) composeColumn(column);
+      columnsComposed_ = days.columnsUsed();
     }
   }
-  // Each row from its first cell that is not blank to its last: what lies around them is
-  // blank on a day's row anyway.
+  composeLabels();
+
+  // Each run of cells that are not blank: the rest of the rectangle is blank on a day's rows.
   for (int y = 0; y < rows; ++y) {
     const screen::Cell* row =
         &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)];
-    int from = 0;
-    int end = columns;
-    while (from < end && row[from] == screen::BLANK) ++from;
-    while (end > from && row[end - 1] == screen::BLANK) --end;
-    if (from == end) continue;
-    canvas.moveTo(left + from, top + y);
-    for (int x = from; x < end; ++x) canvas.put(row[x].character, row[x].style);
+    int x = 0;
+    while (x < columns) {
+      while (x < columns && row[x] == screen::BLANK) ++x;
+      if (x == columns) break;
+      canvas.moveTo(left + x, top + y);
+      for (; x < columns && row[x] != screen::BLANK; ++x) canvas.put(row[x].character, row[x].style);
+    }
+  }
+}
+
+void PopulationChart::composeWhole(const Scale& scale) {
+  ++wholeCompositions_;
+  scale_ = scale;
+  picture_.assign(static_cast<std::size_t>(scale.rows) * static_cast<std::size_t>(scale.columns),
+                  screen::BLANK);
+  composePanelAxis(humansPanel());
+  composePanelAxis(zombiesPanel());
+  // The day axis under both panels.
+  const int axisRow = scale.rows - DAY_ROWS;
+  put(plotLeft_ - 1, axisRow, screen::box::BOTTOM_LEFT, PLAIN);
+  for (int x = plotLeft_; x < scale.columns; ++x) put(x, axisRow, screen::box::HORIZONTAL, PLAIN);
+  const ChartScale days(this->days(), plotColumns_);
+  for (int column = 0; column < days.columnsUsed(); ++column) composeColumn(column);
+  columnsComposed_ = days.columnsUsed();
+}
+
+void PopulationChart::composePanelAxis(const Panel& panel) {
+  const int axis = plotLeft_ - 1;
+  for (int y = panel.firstRow; y < panel.firstRow + panel.rows; ++y) {
+    put(axis, y, screen::box::VERTICAL, PLAIN);
+  }
+  // The top on the panel's first row, 0 on its last, each against a tick on the axis; a
+  // panel has two rows at least, so they never meet.
+  const std::string top = std::to_string(panel.top);
+  put(axis - static_cast<int>(top.size()), panel.firstRow, top, PLAIN);
+  put(axis, panel.firstRow, screen::box::RIGHT_TEE, PLAIN);
+  const int zeroRow = panel.firstRow + panel.rows - 1;
+  put(axis - 1, zeroRow, "0", PLAIN);
+  put(axis, zeroRow, screen::box::RIGHT_TEE, PLAIN);
+}
+
+void PopulationChart::composeColumn(int column) {
+  const ChartScale days(this->days(), plotColumns_);
+  // The days the column covers, and the last one before them: so the line joins the column
+  // before it.
+  const int first = std::max(1, days.firstDayOf(column) - 1);
+  const int last = days.lastDayOf(column);
+  const int x = plotLeft_ + column;
+  for (const Panel& panel : {humansPanel(), zombiesPanel()}) {
+    int lowest = days_[static_cast<std::size_t>(first - 1)].*panel.count;
+    int highest = lowest;
+    for (int day = first + 1; day <= last; ++day) {
+      const int count = days_[static_cast<std::size_t>(day - 1)].*panel.count;
+      lowest = std::min(lowest, count);
+      highest = std::max(highest, count);
+    }
+    const int steps = panel.rows * STEPS_A_ROW;
+    const int from = ChartScale::rowOf(highest, panel.top, steps);
+    const int to = ChartScale::rowOf(lowest, panel.top, steps);
+    for (int y = 0; y < panel.rows; ++y) {
+      const bool upper = from <= 2 * y && 2 * y <= to;
+      const bool lower = from <= 2 * y + 1 && 2 * y + 1 <= to;
+      const char32_t glyph = upper && lower ? screen::block::FULL
+                             : upper        ? screen::block::UPPER_HALF
+                             : lower        ? screen::block::LOWER_HALF
+                                            : U' ';
+      put(x, panel.firstRow + y, glyph, glyph == U' ' ? PLAIN : panel.style);
+    }
+  }
+}
+
+void PopulationChart::composeLabels() {
+  // Each panel's title: its board glyph in its board colours, and the highest count so far.
+  const Panel humans = humansPanel();
+  const Panel zombies = zombiesPanel();
+  blankRow(humans.firstRow - 1, plotLeft_);
+  put(plotLeft_, humans.firstRow - 1, "H", Style::Human);
+  put(plotLeft_ + 1, humans.firstRow - 1, " humans  highest " + std::to_string(highestHumans_),
+      PLAIN);
+  blankRow(zombies.firstRow - 1, plotLeft_);
+  put(plotLeft_, zombies.firstRow - 1, "Z", Style::Zombie);
+  put(plotLeft_ + 1, zombies.firstRow - 1, " zombies  highest " + std::to_string(highestZombies_),
+      PLAIN);
+
+  // The days: the first under the axis's start and the last under the last column, or the
+  // two as one range while they would stand too close to read apart; between them how many
+  // days a column covers, where that fits.
+  const int row = scale_.rows - 1;
+  blankRow(row, 0);
+  if (days() == 0) return;
+  const ChartScale scale(days(), plotColumns_);
+  const std::string first = "day 1";
+  const int firstEnd = plotLeft_ + static_cast<int>(first.size());
+  const std::string last = "day " + std::to_string(days());
+  const int lastAt = plotLeft_ + scale.columnsUsed() - static_cast<int>(last.size());
+  if (days() == 1) {
+    put(plotLeft_, row, first, PLAIN);
+  } else if (lastAt < firstEnd + 3) {
+    put(plotLeft_, row, "days 1-" + std::to_string(days()), PLAIN);
+  } else {
+    put(plotLeft_, row, first, PLAIN);
+    put(lastAt, row, last, PLAIN);
+    const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
+    if (scale.daysPerColumn() > 1 &&
+        firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt) {
+      put(firstEnd + 2, row, perColumn, PLAIN);
+    }
   }
 }

@@ -1,4 +1,4 @@
-// The board's line-drawing characters, in one table: the Unicode box-drawing character the
+// The line-drawing characters of the board and the chart, in tables: the Unicode character the
 // canvas holds for each (shown as UTF-8 on a terminal, as UTF-16 on the Windows console) and
 // the ASCII character a terminal without UTF-8 gets. Constants only; no system header.
 #pragma once
@@ -25,10 +25,21 @@ inline constexpr Line LINES[] = {
 
 }  // namespace box
 
-// The ASCII stand-in for a character outside ASCII: the line's for a box character, '?' for
-// any other.
+// A chart's block characters and their ASCII stand-ins: a line stays a line, drawn at the top
+// or the bottom of its cell, or through it.
+inline constexpr box::Line BLOCKS[] = {
+    {screen::block::UPPER_HALF, '"'},
+    {screen::block::LOWER_HALF, '_'},
+    {screen::block::FULL, '|'},
+};
+
+// The ASCII stand-in for a character outside ASCII: the line's for a box character, the
+// block's for a chart's block, '?' for any other.
 constexpr char asciiFor(char32_t character) {
   if (character < 0x80) return static_cast<char>(character);
+  for (const box::Line& line : BLOCKS) {
+    if (line.character == character) return line.ascii;
+  }
   for (const box::Line& line : box::LINES) {
     if (line.character == character) return line.ascii;
   }

@@ -15,11 +15,13 @@ inline constexpr std::uint16_t DEFAULT_ATTRIBUTE = 0x07;
 
 constexpr std::uint16_t attributeOf(screen::Style style) {
   switch (style) {
-    case screen::Style::Human:
-    case screen::Style::HumanSeries: return 0x1F;  // bright white on blue
-    case screen::Style::Zombie:
-    case screen::Style::ZombieSeries: return 0x24;  // red on green
+    case screen::Style::Human: return 0x1F;         // bright white on blue
+    case screen::Style::Zombie: return 0x24;        // red on green
     case screen::Style::EmptyCell: return 0x0C;     // bright red on black
+    // A chart's lines, in the board's colour of each kind (the blue and the green of the
+    // cells' backgrounds) on the window's own background, bright so that thin lines read.
+    case screen::Style::HumanSeries: return 0x09;   // bright blue
+    case screen::Style::ZombieSeries: return 0x0A;  // bright green
     case screen::Style::Text:
     case screen::Style::Frame: break;
   }

@@ -192,16 +192,16 @@ TEST(WatchingTest, StatusLineCountsWhatTheBoardShows) {
   }
 }
 
-// The chart's points in the board's colours, to the right of column `left`, on rows first..last.
-Glyphs chartGlyphs(const VtScreen& screen, int left, int first, int last) {
+// The cells of the chart's lines, to the right of column `left`, on rows first..last: the
+// humans' in bright blue, the zombies' in bright green, on the terminal's own background.
+Glyphs chartLines(const VtScreen& screen, int left, int first, int last) {
   Glyphs glyphs;
   for (int y = first; y <= last; ++y) {
     for (int x = left; x < screen.columns(); ++x) {
       const VtScreen::Cell& cell = screen.at(x, y);
-      if (cell.character == "H" && cell.foreground == 97 && cell.background == 44) ++glyphs.humans;
-      if (cell.character == "Z" && cell.foreground == 31 && cell.background == 42) {
-        ++glyphs.zombies;
-      }
+      if (cell.background != 49 || cell.character == " ") continue;
+      if (cell.foreground == 94) ++glyphs.humans;
+      if (cell.foreground == 92) ++glyphs.zombies;
     }
   }
   return glyphs;
@@ -225,7 +225,7 @@ TEST_P(ChartTest, ChartBesideTheBoardWhereThereIsRoom) {
   const std::size_t later = waitForFrames(run.session, mark, 40, milliseconds(5000));
   ASSERT_NE(later, std::string::npos);
   const VtScreen screen = screenOf(run.session.output(), c.columns, c.rows, later);
-  const Glyphs points = chartGlyphs(screen, c.left, 2, c.lastRow);
+  const Glyphs lines = chartLines(screen, c.left, 2, c.lastRow);
   bool anyText = false;
   for (int y = 2; y <= c.lastRow; ++y) {
     EXPECT_EQ(screen.at(c.left - 1, y).character, " ") << "row " << y;
@@ -233,11 +233,12 @@ TEST_P(ChartTest, ChartBesideTheBoardWhereThereIsRoom) {
   }
   EXPECT_EQ(anyText, c.chart);
   if (c.chart) {
-    // A point of each kind for every column so far (one or two days a column by now); the
-    // labels: the highest count and the day range.
-    EXPECT_GE(points.humans, 15);
-    EXPECT_GE(points.zombies, 15);
-    EXPECT_NE(screen.row(2).find("highest"), std::string::npos) << screen.row(2);
+    // A cell of each kind's line for every column so far (one or two days a column by now);
+    // the labels: each kind's highest count and the day range.
+    EXPECT_GE(lines.humans, 15);
+    EXPECT_GE(lines.zombies, 15);
+    EXPECT_NE(screen.row(2).find("humans  highest"), std::string::npos) << screen.row(2);
+    EXPECT_NE(screen.text().find("zombies  highest"), std::string::npos);
     EXPECT_NE(screen.row(c.lastRow).find("day 1 "), std::string::npos) << screen.row(c.lastRow);
     EXPECT_NE(screen.row(c.lastRow).find("day " + std::to_string(headerDay(screen))),
               std::string::npos)
@@ -257,18 +258,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChartTest,
                                   std::to_string(info.param.rows);
                          });
 
-// The chart of a 100 x 50 window as a user reads it: its axis, its labels, the last points.
-struct ChartReading {
-  int axisX = -1;  // the column of the count axis
-  int plotTop = -1;
-  int plotBottom = -1;
-  int top = -1;      // the count at the axis's top
-  int highest = -1;  // the legend's highest count
-  int lastDay = -1;  // the day range's last day
-  int humansRow = -1;
-  int zombiesRow = -1;
-};
-
 // The text of row y from column `from` to the window's right edge.
 std::string textFrom(const VtScreen& screen, int from, int y) {
   std::string text;
@@ -276,45 +265,76 @@ std::string textFrom(const VtScreen& screen, int from, int y) {
   return text;
 }
 
-ChartReading readChart(const VtScreen& screen, int left, int firstRow, int lastRow, int days) {
+// A kind's panel of the chart as a user reads it: its axis's top and rows, its highest count,
+// and the steps (two a row, from 0 at the top) that one column's line covers.
+struct PanelReading {
+  int top = -1;  // the count at the axis's top
+  int firstRow = -1;
+  int lastRow = -1;  // the row of 0
+  int highest = -1;  // the title's highest count
+  int fromStep = -1;
+  int toStep = -1;
+};
+
+// The chart of a 100 x 50 window: its count axes stand in column axisX; `column` is the plot's
+// column to read (from 0).
+struct ChartReading {
+  int axisX = -1;
+  PanelReading humans;
+  PanelReading zombies;
+  int lastDay = -1;  // the day range's last day
+};
+
+const char TICK[] = "\u2524";      // ┤
+const char UPPER[] = "\u2580";     // ▀
+const char LOWER[] = "\u2584";     // ▄
+const char FULL[] = "\u2588";      // █
+
+ChartReading readChart(const VtScreen& screen, int left, int firstRow, int lastRow, int column) {
   ChartReading chart;
   std::smatch match;
-  const std::string legend = textFrom(screen, left, firstRow);
-  if (std::regex_search(legend, match, std::regex(R"((highest|max) (\d+))"))) {
-    chart.highest = std::stoi(match[2]);
-  }
   const std::string range = textFrom(screen, left, lastRow);
-  if (std::regex_search(range, match, std::regex(R"(day (\d+)\s*$)"))) {
+  if (std::regex_search(range, match, std::regex(R"(days? (?:1-)?(\d+)\s*$)"))) {
     chart.lastDay = std::stoi(match[1]);
   }
-  // The chart is ASCII: a byte of its text is a column.
-  for (int y = firstRow; y <= lastRow && chart.axisX < 0; ++y) {
-    const std::string text = textFrom(screen, left, y);
-    const std::size_t bar = text.find('|');
-    if (bar == std::string::npos) continue;
-    chart.axisX = left + static_cast<int>(bar);
-    chart.plotTop = y;
-    chart.top = std::atoi(text.substr(0, bar).c_str());
+  // The ticks on the axes: each panel's top, then its 0.
+  std::vector<int> ticks;
+  for (int y = firstRow; y <= lastRow; ++y) {
+    for (int x = left; x < left + 8; ++x) {
+      if (screen.at(x, y).character != TICK) continue;
+      chart.axisX = x;
+      ticks.push_back(y);
+    }
   }
-  if (chart.axisX < 0) return chart;
-  for (int y = chart.plotTop; y <= lastRow && screen.at(chart.axisX, y).character == "|"; ++y) {
-    chart.plotBottom = y;
-  }
-  // One column a day while the days fit: the last day's points are in column `days`.
-  const int x = chart.axisX + days;
-  for (int y = chart.plotTop; y <= chart.plotBottom; ++y) {
-    const VtScreen::Cell& cell = screen.at(x, y);
-    if (cell.character == "H" && cell.background == 44) chart.humansRow = y;
-    if (cell.character == "Z" && cell.background == 42) chart.zombiesRow = y;
+  if (ticks.size() != 4) return chart;
+  PanelReading* panels[] = {&chart.humans, &chart.zombies};
+  const char* titles[] = {"humans  highest (\\d+)", "zombies  highest (\\d+)"};
+  for (int i = 0; i < 2; ++i) {
+    PanelReading& panel = *panels[i];
+    panel.firstRow = ticks[2 * i];
+    panel.lastRow = ticks[2 * i + 1];
+    panel.top = std::atoi(textFrom(screen, left, panel.firstRow).c_str());
+    const std::string title = textFrom(screen, left, panel.firstRow - 1);
+    if (std::regex_search(title, match, std::regex(titles[i]))) panel.highest = std::stoi(match[1]);
+    const int x = chart.axisX + 1 + column;
+    for (int y = panel.firstRow; y <= panel.lastRow; ++y) {
+      const std::string& glyph = screen.at(x, y).character;
+      const int step = 2 * (y - panel.firstRow);
+      const bool upper = glyph == UPPER || glyph == FULL;
+      const bool lower = glyph == LOWER || glyph == FULL;
+      if (!upper && !lower) continue;
+      if (panel.fromStep < 0) panel.fromStep = upper ? step : step + 1;
+      panel.toStep = lower ? step + 1 : step;
+    }
   }
   return chart;
 }
 
-// Each day's counts are on that day's chart and status line, not the next day's: a run paused
-// on its first day and stepped one day at a time, every day read against the board drawn with
-// it.
+// Each day's counts are on that day's chart and status line, not the next day's, each kind
+// against its own axis: a run paused on its first day and stepped one day at a time, every day
+// read against the board drawn with it.
 TEST(WatchingTest, ChartAndStatusLineShowTheCountsOfTheBoardsOwnDay) {
-  PtySession session(PROGRAM_PATH, {"--seed", "1", "--delay", "1000"}, {100, 50, false});
+  PtySession session(PROGRAM_PATH, {"--seed", "1", "--delay", "500"}, {100, 50, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   ASSERT_NE(waitForFrames(session, 0, 1, milliseconds(5000)), std::string::npos);
@@ -322,33 +342,54 @@ TEST(WatchingTest, ChartAndStatusLineShowTheCountsOfTheBoardsOwnDay) {
   session.send(" ");
   std::size_t drawn = waitForFrames(session, mark, 1, milliseconds(5000));
   ASSERT_NE(drawn, std::string::npos);
-  int highest = 0;
+  int highestHumans = 0;
+  int highestZombies = 0;
+  int humansBefore = -1;
+  int zombiesBefore = -1;
   for (int day = 1; day <= 12; ++day) {
     const VtScreen screen = screenOf(session.output(), 100, 50, drawn);
     ASSERT_EQ(headerDay(screen), day) << "the run was to be paused on its first day";
     const Glyphs board = ruledBoardGlyphs(screen, 2, 20);
-    highest = std::max({highest, board.humans, board.zombies});
+    highestHumans = std::max(highestHumans, board.humans);
+    highestZombies = std::max(highestZombies, board.zombies);
     int humans = -1;
     int zombies = -1;
     ASSERT_TRUE(statusCounts(screen, 43, humans, zombies)) << screen.row(43);
     EXPECT_EQ(humans, board.humans) << "day " << day;
     EXPECT_EQ(zombies, board.zombies) << "day " << day;
 
-    const ChartReading chart = readChart(screen, 42, 2, 42, day);
-    ASSERT_GT(chart.top, 0) << screen.text();
+    const ChartReading chart = readChart(screen, 42, 2, 42, day - 1);
+    ASSERT_GT(chart.axisX, 0) << screen.text();
     EXPECT_EQ(chart.lastDay, day) << screen.row(42);
-    EXPECT_EQ(chart.highest, highest) << "day " << day << ": " << textFrom(screen, 42, 2);
-    // The points where the axis puts these counts, give or take the row a rounding moves them.
-    const int plotRows = chart.plotBottom - chart.plotTop;
-    auto rowFor = [&](int count) {
-      return chart.plotTop +
-             static_cast<int>(std::lround(plotRows * static_cast<double>(chart.top - count) /
-                                          chart.top));
+    struct Kind {
+      const PanelReading& panel;
+      int highest;
+      int count;
+      int before;
+      const char* name;
     };
-    // A zombie point hides a human one on its row.
-    const int humansRow = chart.humansRow >= 0 ? chart.humansRow : chart.zombiesRow;
-    EXPECT_NEAR(humansRow, rowFor(board.humans), 1) << "day " << day << ", " << board.humans;
-    EXPECT_NEAR(chart.zombiesRow, rowFor(board.zombies), 1) << "day " << day;
+    for (const Kind& kind : {Kind{chart.humans, highestHumans, board.humans, humansBefore, "humans"},
+                             Kind{chart.zombies, highestZombies, board.zombies, zombiesBefore,
+                                  "zombies"}}) {
+      const PanelReading& panel = kind.panel;
+      EXPECT_EQ(panel.highest, kind.highest) << kind.name << ", day " << day;
+      // Each axis rises to a round top just above its own kind's highest count.
+      EXPECT_GE(panel.top, kind.highest) << kind.name << ", day " << day;
+      EXPECT_LE(panel.top, kind.highest * 3 / 2 + 1) << kind.name << ", day " << day;
+      // The column's line reaches the step of the day's count, from the day before's.
+      const int steps = 2 * (panel.lastRow - panel.firstRow + 1);
+      auto stepFor = [&](int count) {
+        return static_cast<int>(
+            std::lround((steps - 1) * static_cast<double>(panel.top - count) / panel.top));
+      };
+      ASSERT_GE(panel.fromStep, 0) << kind.name << ", day " << day << "\n" << screen.text();
+      const int now = stepFor(kind.count);
+      const int then = kind.before < 0 ? now : stepFor(kind.before);
+      EXPECT_NEAR(panel.fromStep, std::min(now, then), 1) << kind.name << ", day " << day;
+      EXPECT_NEAR(panel.toStep, std::max(now, then), 1) << kind.name << ", day " << day;
+    }
+    humansBefore = board.humans;
+    zombiesBefore = board.zombies;
 
     mark = session.output().size();
     session.send(".");
