@@ -1,7 +1,6 @@
 #include "interactive/run_control.h"
 
 #include "common/constants.h"
-#include "interactive/status_line.h"
 #include "world/run.h"
 
 using Board = BoardLayout::Board;
@@ -29,8 +28,11 @@ void RunControl::run() {
   chart_.clear();
   runStarts_ = true;
   dayShown_ = false;
+  waitingShown_ = false;
+  endedByUser_ = false;
   for (;;) {
     const bool quit = !waitOutThePause();
+    if (quit) endedByUser_ = true;
     if (quit || run::isOver(city_)) break;
     drawDay(Day::Next);
     dayShown_ = true;
@@ -41,6 +43,21 @@ void RunControl::run() {
 bool RunControl::waitOutThePause() {
   // Counted from the end of the day before; a resumed run waits a whole pause from then.
   std::uint64_t pauseStart = clock_.now();
+  // A long first pause is not a blank window: the status line says when the first day comes.
+  // The clock is read no more often for it than it was.
+  if (!dayShown_ && runKeys_.pauseMs() >= WAITING_LINE_MS) {
+    drawWaiting(static_cast<std::uint64_t>(runKeys_.pauseMs()));
+  }
+  // Before the first day the status line alone is drawn again, with the time left.
+  auto redraw = [&] {
+    if (dayShown_) {
+      drawDay(Day::Same);
+    } else if (waitingShown_) {
+      const std::uint64_t due = pauseStart + static_cast<std::uint64_t>(runKeys_.pauseMs());
+      const std::uint64_t now = clock_.now();
+      drawWaiting(due > now ? due - now : 0);
+    }
+  };
   for (;;) {
     // While paused, the wait is for a key alone; a day passes only on "." or Space.
     constexpr std::uint64_t PAUSED_WAIT_MS = 60000;
@@ -59,7 +76,7 @@ bool RunControl::waitOutThePause() {
       continue;
     }
     if (key == console::WINDOW_CHANGED) {
-      if (dayShown_) drawDay(Day::Same);
+      redraw();
       continue;
     }
     if (key == console::KEY_EXTENDED_PREFIX) {
@@ -72,7 +89,7 @@ bool RunControl::waitOutThePause() {
       case RunKeys::Action::OneDay: return true;
       case RunKeys::Action::Redraw:
         if (wasPaused && !runKeys_.paused()) pauseStart = clock_.now();
-        if (dayShown_) drawDay(Day::Same);
+        redraw();
         break;
       case RunKeys::Action::None: break;
     }
@@ -110,16 +127,8 @@ void RunControl::drawBoard(screen::Canvas& canvas, Board board, console::WindowS
   if (chart.columns > 0) chart_.draw(canvas, chart.left, chart.top, chart.columns, chart.rows);
   // The status line, where the census will stand; the cursor rests at its start.
   const int statusRow = BoardLayout::statusRow(board, city_.settings());
-  StatusLine::State state;
-  state.humans = city_.humanCount;
-  state.zombies = city_.zombieCount;
-  state.pauseMs = runKeys_.pauseMs();
-  state.paused = runKeys_.paused();
-  // A seeded run, and a stream run (seeded once from the clock), is replayed by its seed.
-  const RandomPlan& plan = city_.random().plan();
-  if (plan.seed || plan.picks == RandomPlan::Picks::Stream) state.seed = city_.random().runSeed();
   canvas.moveTo(0, statusRow);
-  canvas.putText(StatusLine::compose(state, window.columns), screen::Style::Text);
+  canvas.putText(StatusLine::compose(statusState(), window.columns), screen::Style::Text);
   // The census, the question and the answer of the run before are below the board: each row
   // of the window below it is written blank, once.
   if (runStarts_ && window.isKnown()) {
@@ -130,4 +139,50 @@ void RunControl::drawBoard(screen::Canvas& canvas, Board board, console::WindowS
   }
   runStarts_ = false;
   canvas.moveTo(0, statusRow);
+}
+
+StatusLine::State RunControl::statusState() const {
+  StatusLine::State state;
+  state.humans = city_.humanCount;
+  state.zombies = city_.zombieCount;
+  state.pauseMs = runKeys_.pauseMs();
+  state.paused = runKeys_.paused();
+  state.keysShown = runKeys_.keysShown();
+  // A seeded run, and a stream run (seeded once from the clock), is replayed by its seed.
+  const RandomPlan& plan = city_.random().plan();
+  if (plan.seed || plan.picks == RandomPlan::Picks::Stream) state.seed = city_.random().runSeed();
+  return state;
+}
+
+void RunControl::drawWaiting(std::uint64_t firstDayInMs) {
+  waitingShown_ = true;
+  const console::WindowSize window = console::windowSize();
+  const Board board = BoardLayout::boardFor(window, city_.settings());
+  console::beginFrame();
+  screen::Canvas& canvas = console::canvas();
+  // Every row of the window written blank, as the first day's frame will find it: what the
+  // last run left (its board, its census, the question) is gone at once.
+  for (int y = 0; window.isKnown() && y < window.rows; ++y) {
+    canvas.moveTo(0, y);
+    canvas.put(U' ', screen::Style::Text);
+  }
+  // Where the status line will stand under the board; a window too small for any board has
+  // the notice in its place.
+  int row = BoardLayout::FIRST_ROW;
+  std::string line;
+  if (board == Board::SizeNotice) {
+    if (window.isKnown() && window.rows <= row) row = 0;
+    line = BoardLayout::sizeNotice(city_.day, window, city_.settings());
+  } else {
+    row = BoardLayout::statusRow(board, city_.settings());
+    StatusLine::State state = statusState();
+    state.firstDayInMs = firstDayInMs;
+    line = StatusLine::compose(state, window.columns);
+  }
+  canvas.moveTo(0, row);
+  canvas.putText(line, screen::Style::Text);
+  canvas.moveTo(0, row);
+  console::presentFrame();
+  // The rows below the status line are blank already.
+  runStarts_ = false;
 }

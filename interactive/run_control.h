@@ -1,6 +1,7 @@
 // The paced run: simulates and draws the city a day at a time, a pause apart (counted from the
 // end of the day before), with a status line under the board and a chart of the populations
-// beside it where there is room, until the run is over or the user ends it. The keys of a run
+// beside it where there is room, until the run is over or the user ends it. Before a long first
+// pause the window shows the status line alone, with when the first day comes. The keys of a run
 // pause it, step it and change its pace (RunKeys). It drives a City and draws on a canvas, both
 // owned by the caller and outliving it. The clock and the keys are seams: the console's by
 // default; with a clock of a test's own, no key is ever pressed unless the test gives the keys
@@ -13,6 +14,7 @@
 #include "interactive/board_layout.h"
 #include "interactive/population_chart.h"
 #include "interactive/run_keys.h"
+#include "interactive/status_line.h"
 #include "platform/console.h"
 #include "world/city.h"
 
@@ -34,9 +36,15 @@ class RunControl {
   // The pause between two days at the start, in milliseconds; the keys change it from there.
   void setDelay(int milliseconds) { runKeys_ = RunKeys(milliseconds); }
 
+  // A first pause at least this long shows the status line while it lasts; a shorter one
+  // passes as it always has, with nothing drawn before the first day.
+  static constexpr int WAITING_LINE_MS = 1000;
+
   // Simulates and draws one day every pause until the run is over or the user ends it; the
   // end is tested only when a pause has elapsed (or a paused run is stepped).
   void run();
+  // The last run was ended by the user ("q"), not by its own end.
+  bool endedByUser() const { return endedByUser_; }
 
  private:
   enum class Day { Next, Same };
@@ -44,6 +52,10 @@ class RunControl {
   // of the window.
   void drawDay(Day day);
   void drawBoard(screen::Canvas& canvas, BoardLayout::Board board, console::WindowSize window);
+  // Before the first day: the window blank but for the status line, which tells when the
+  // first day comes, firstDayInMs from now.
+  void drawWaiting(std::uint64_t firstDayInMs);
+  StatusLine::State statusState() const;
   // Waits for the next day, taking the keys pressed meanwhile: false when the user ends the
   // run.
   bool waitOutThePause();
@@ -58,4 +70,6 @@ class RunControl {
   bool runStarts_ = true;
   bool dayShown_ = false;
   bool keysEnded_ = false;  // input has ended: no key will come
+  bool waitingShown_ = false;  // the status line stands alone before the first day
+  bool endedByUser_ = false;
 };

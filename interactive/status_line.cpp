@@ -6,8 +6,16 @@
 namespace {
 
 const char SEPARATOR[] = "  ";
-const char FULL_KEYS[] = "keys: Space pause, . one day, + faster, - slower, q quit";
-const char SHORT_KEYS[] = "Space . + - q";
+const char FULL_KEYS[] = "keys: Space pause, . one day, + faster, - slower, q quit, ? all";
+const char SHORT_KEYS[] = "Space . + - 0 q ?";
+const char FEWEST_KEYS[] = "? keys";
+// What "?" shows, from the widest form to the narrowest.
+const char* const ALL_KEYS[] = {
+    "Space pause/resume  . one day  + faster  - slower  0 starting pace  q end the run",
+    "Space pause  . one day  + faster  - slower  0 first pace  q end",
+    "Space pause . day + faster - slower 0 reset q end",
+    "Space pause . day +/- pace 0 reset q end",
+};
 
 // The parts that are not empty, two blanks apart.
 std::string join(std::initializer_list<const std::string*> parts) {
@@ -22,30 +30,57 @@ std::string join(std::initializer_list<const std::string*> parts) {
 
 }  // namespace
 
+std::string StatusLine::duration(std::uint64_t milliseconds) {
+  if (milliseconds < 1000) return std::to_string(milliseconds) + " ms";
+  const std::uint64_t tenths = (milliseconds + 50) / 100;
+  if (tenths < 100) {
+    // One decimal, dropped when it is 0.
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : std::string()) + " s";
+  }
+  const std::uint64_t seconds = (milliseconds + 500) / 1000;
+  if (seconds < 120) return std::to_string(seconds) + " s";
+  if (seconds < 120 * 60) return std::to_string((seconds + 30) / 60) + " min";
+  return std::to_string((seconds + 1800) / 3600) + " h";
+}
+
 std::string StatusLine::compose(const State& state, int columns) {
   assert(columns >= 0);
-  const std::string counts =
-      "Humans " + std::to_string(state.humans) + "  Zombies " + std::to_string(state.zombies);
-  const std::string paused = state.paused ? "paused" : "";
-  const std::string pace = std::to_string(state.pauseMs) + " ms a day";
-  const std::string seed = state.seed ? "seed " + std::to_string(*state.seed) : "";
-  const std::string fullKeys = FULL_KEYS;
-  const std::string shortKeys = SHORT_KEYS;
   auto fits = [columns](const std::string& line) {
     return columns == 0 || static_cast<int>(line.size()) <= columns;
   };
-  // From the most to the least to give up: every form that is still too wide loses more.
-  std::string line = join({&counts, &pace, &paused, &seed, &fullKeys});
-  if (fits(line)) return line;
-  for (auto form : {std::initializer_list<const std::string*>{&counts, &pace, &paused, &seed,
-                                                                &shortKeys},
-                    std::initializer_list<const std::string*>{&counts, &pace, &paused, &seed},
-                    std::initializer_list<const std::string*>{&counts, &pace, &paused},
-                    std::initializer_list<const std::string*>{&counts, &paused}}) {
-    line = join(form);
-    if (fits(line)) return line;
+  std::string line;
+  if (state.keysShown) {
+    for (const char* keys : ALL_KEYS) {
+      line = keys;
+      if (fits(line)) return line;
+    }
+  } else {
+    const std::string counts =
+        "Humans " + std::to_string(state.humans) + "  Zombies " + std::to_string(state.zombies);
+    const std::string paused = state.paused ? "paused" : "";
+    const std::string pace = std::to_string(state.pauseMs) + " ms a day";
+    const std::string coming =
+        !state.firstDayInMs ? ""
+        : state.paused      ? "day 1 after Space"
+                            : "day 1 in " + duration(*state.firstDayInMs);
+    const std::string seed = state.seed ? "seed " + std::to_string(*state.seed) : "";
+    const std::string fullKeys = FULL_KEYS;
+    const std::string shortKeys = SHORT_KEYS;
+    const std::string fewestKeys = FEWEST_KEYS;
+    // From the most to the least to give up: every form that is still too wide loses more.
+    using Form = std::initializer_list<const std::string*>;
+    for (const Form form : {Form{&counts, &pace, &coming, &paused, &seed, &fullKeys},
+                            Form{&counts, &pace, &coming, &paused, &seed, &shortKeys},
+                            Form{&counts, &pace, &coming, &paused, &shortKeys},
+                            Form{&counts, &pace, &coming, &paused, &fewestKeys},
+                            Form{&counts, &pace, &coming, &paused}, Form{&counts, &coming, &paused},
+                            Form{&counts, &paused}}) {
+      line = join(form);
+      if (fits(line)) return line;
+    }
   }
-  // Narrower still: the counts, cut at the window's edge.
+  // Narrower still: cut at the window's edge.
   line.resize(static_cast<std::size_t>(columns));
   return line;
 }

@@ -1,7 +1,8 @@
 // The line under the board while a run goes: the day's counts of humans and zombies, the
-// pace, "paused", the run's seed when it can be replayed, and the keys. It is composed to fit
-// the window's width and never wraps: the key hints go first, then the seed, then the pace.
-// Plain text; the run control writes it.
+// pace, "paused", the run's seed when it can be replayed, and the keys; before the first day,
+// when that day comes; on "?", every key and what it does. It is composed to fit the window's
+// width and never wraps: the key hints shrink first (to a short form, kept at 55 columns),
+// then the seed goes, then the pace. Plain text; the run control writes it.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,13 @@ class StatusLine {
     int pauseMs = 0;
     bool paused = false;
     std::optional<std::uint64_t> seed;  // set when the run can be replayed
+    // Set before the first day: how long until it comes (a paused run waits for a key).
+    std::optional<std::uint64_t> firstDayInMs;
+    bool keysShown = false;  // the keys in full, in the line's place
   };
 
   // The line for state in at most columns characters (0: no limit).
   static std::string compose(const State& state, int columns);
+  // A span of time as a user reads it: "90 ms", "2.5 s", "5 s", "12 min", "596 h".
+  static std::string duration(std::uint64_t milliseconds);
 };

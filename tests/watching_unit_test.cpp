@@ -78,9 +78,10 @@ TEST(StatusLineTest, FitsTheWidthGivingUpTheKeysFirst) {
   state.zombies = 5;
   state.pauseMs = 90;
   const std::string counts = "Humans 95  Zombies 5";
-  const std::string keys = "keys: Space pause, . one day, + faster, - slower, q quit";
+  const std::string keys = "keys: Space pause, . one day, + faster, - slower, q quit, ? all";
   EXPECT_EQ(StatusLine::compose(state, 0), counts + "  90 ms a day  " + keys);
-  EXPECT_EQ(StatusLine::compose(state, 60), counts + "  90 ms a day  Space . + - q");
+  EXPECT_EQ(StatusLine::compose(state, 60), counts + "  90 ms a day  Space . + - 0 q ?");
+  EXPECT_EQ(StatusLine::compose(state, 41), counts + "  90 ms a day  ? keys");
   EXPECT_EQ(StatusLine::compose(state, 40), counts + "  90 ms a day");
   EXPECT_EQ(StatusLine::compose(state, 10), "Humans 95 ");
   state.paused = true;
@@ -93,6 +94,49 @@ TEST(StatusLineTest, FitsTheWidthGivingUpTheKeysFirst) {
     EXPECT_LE(static_cast<int>(line.size()), columns);
     // The counts come first, whole or cut at the edge.
     EXPECT_EQ(line.substr(0, counts.size()), counts.substr(0, line.size())) << line;
+  }
+}
+
+// At 55 columns a replayable run keeps a short form of the keys: the seed goes first.
+TEST(StatusLineTest, KeepsTheShortKeysAt55Columns) {
+  StatusLine::State state;
+  state.humans = 100;
+  state.zombies = 5;
+  state.pauseMs = 90;
+  state.seed = 1798;
+  EXPECT_EQ(StatusLine::compose(state, 55), "Humans 100  Zombies 5  90 ms a day  Space . + - 0 q ?");
+  EXPECT_EQ(StatusLine::compose(state, 70),
+            "Humans 100  Zombies 5  90 ms a day  seed 1798  Space . + - 0 q ?");
+}
+
+// "?" puts every key in the line's place, in a form that fits; before the first day the line
+// says when it comes.
+TEST(StatusLineTest, TellsTheKeysOnAskingAndWhenTheFirstDayComes) {
+  StatusLine::State state;
+  state.humans = 100;
+  state.zombies = 5;
+  state.pauseMs = 5000;
+  state.firstDayInMs = 5000;
+  EXPECT_EQ(StatusLine::compose(state, 100),
+            "Humans 100  Zombies 5  5000 ms a day  day 1 in 5 s  Space . + - 0 q ?");
+  state.paused = true;
+  EXPECT_NE(StatusLine::compose(state, 100).find("day 1 after Space"), std::string::npos);
+  state.keysShown = true;
+  for (const int columns : {100, 81, 70, 55, 40}) {
+    const std::string line = StatusLine::compose(state, columns);
+    EXPECT_LE(static_cast<int>(line.size()), columns);
+    for (const char* key : {"Space", "+", "-", "0", "q"}) {
+      EXPECT_NE(line.find(key), std::string::npos) << columns << ": " << line;
+    }
+  }
+  struct Span {
+    std::uint64_t milliseconds;
+    const char* reads;
+  };
+  for (const Span& span : {Span{90, "90 ms"}, Span{2500, "2.5 s"}, Span{5000, "5 s"},
+                           Span{61000, "61 s"}, Span{720000, "12 min"},
+                           Span{2147483647, "597 h"}}) {
+    EXPECT_EQ(StatusLine::duration(span.milliseconds), span.reads);
   }
 }
 
@@ -120,12 +164,54 @@ TEST(RunKeysTest, PlusAndMinusHalveAndDoubleThePauseWithinBounds) {
   RunKeys slow(5000);
   EXPECT_EQ(slow.press('-'), RunKeys::Action::None);
   EXPECT_EQ(slow.pauseMs(), 5000);
+  // A pace longer than the bound is its own bound: halved, then doubled back, never beyond;
+  // the longest a pause can be doubles without overflowing.
+  EXPECT_EQ(slow.press('+'), RunKeys::Action::Redraw);
+  EXPECT_EQ(slow.pauseMs(), 2500);
+  slow.press('-');
+  slow.press('-');
+  EXPECT_EQ(slow.pauseMs(), 5000);
+  RunKeys longest(2147483647);
+  EXPECT_EQ(longest.press('-'), RunKeys::Action::None);
+  EXPECT_EQ(longest.pauseMs(), 2147483647);
+  longest.press('+');
+  EXPECT_EQ(longest.pauseMs(), 1073741823);
+  longest.press('-');
+  EXPECT_EQ(longest.pauseMs(), 2147483646);
   // "." only steps a paused run; other keys do nothing.
   EXPECT_EQ(keys.press('.'), RunKeys::Action::None);
   EXPECT_EQ(keys.press('x'), RunKeys::Action::None);
   EXPECT_EQ(keys.press(' '), RunKeys::Action::Redraw);
   EXPECT_EQ(keys.press('.'), RunKeys::Action::OneDay);
   EXPECT_EQ(keys.press('q'), RunKeys::Action::Quit);
+}
+
+// "0" and "=" bring back the pause the run started with; "?" shows the keys until the next key,
+// which still does what it does.
+TEST(RunKeysTest, ZeroBringsBackTheStartingPaceAndQuestionMarkShowsTheKeys) {
+  RunKeys keys(90);
+  keys.press('+');
+  keys.press('+');
+  ASSERT_EQ(keys.pauseMs(), 22);
+  EXPECT_EQ(keys.press('0'), RunKeys::Action::Redraw);
+  EXPECT_EQ(keys.pauseMs(), 90);
+  EXPECT_EQ(keys.press('='), RunKeys::Action::None);
+  keys.press('-');
+  EXPECT_EQ(keys.press('='), RunKeys::Action::Redraw);
+  EXPECT_EQ(keys.pauseMs(), 90);
+
+  EXPECT_FALSE(keys.keysShown());
+  EXPECT_EQ(keys.press('?'), RunKeys::Action::Redraw);
+  EXPECT_TRUE(keys.keysShown());
+  EXPECT_EQ(keys.press('x'), RunKeys::Action::Redraw);  // hidden again
+  EXPECT_FALSE(keys.keysShown());
+  keys.press('?');
+  EXPECT_EQ(keys.press('+'), RunKeys::Action::Redraw);
+  EXPECT_FALSE(keys.keysShown());
+  EXPECT_EQ(keys.pauseMs(), 45);
+  keys.press('?');
+  keys.press('?');
+  EXPECT_FALSE(keys.keysShown());
 }
 
 // A clock that moves only when it is read or slept on, and keys pressed in a given order, one
