@@ -210,6 +210,12 @@ bool inputEnded = false;
 unsigned windowEventsTold = 0;  // the sum of both counts, as last told
 bool clearedBefore = false;
 
+// Keys read and not yet decoded: the next one comes without a wait.
+bool keyWaiting() {
+  return keyDecoder.hasPending() || standardInputBytes.holdsBytes() ||
+         standardInputBlocks.hasPutBack();
+}
+
 // Long enough for a terminal on the same machine or a near one to answer; an answer later
 // than this is read as a key (and dropped, as an unknown key is).
 constexpr int CURSOR_REPORT_WAIT_MS = 100;
@@ -379,19 +385,22 @@ int waitForKeyUntil(std::uint64_t tick) {
       windowEventsTold = windowEvents;
       return WINDOW_CHANGED;
     }
+    // The input is looked at before the tick is: a pause already over (at --delay 0, or a day
+    // that took longer than its pause) still takes a key that is there.
     const std::uint64_t now = tickCount();
-    if (now >= tick) return NO_KEY;
+    const std::uint64_t remaining = tick > now ? tick - now : 0;
     struct pollfd input {
       STDIN_FILENO, POLLIN, 0
     };
-    const std::uint64_t remaining = tick - now;
     // Keys read in the same block as the last one are there already: no wait for them.
-    const bool keyWaiting = keyDecoder.hasPending() || standardInputBytes.holdsBytes() ||
-                            standardInputBlocks.hasPutBack();
     const int ready =
-        keyWaiting ? 1
+        keyWaiting() ? 1
                    : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
-    if (ready <= 0) continue;  // the tick, or a signal: looked at again above
+    if (ready < 0) continue;  // a signal: looked at again above
+    if (ready == 0) {
+      if (tickCount() >= tick) return NO_KEY;
+      continue;
+    }
     const int key = keyDecoder.next();
     if (key == END_OF_INPUT) inputEnded = true;
     if (key == KEY_EXTENDED_PREFIX) secondKeyDue = true;

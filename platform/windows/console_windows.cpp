@@ -556,10 +556,13 @@ int waitForKeyUntil(std::uint64_t tick) {
     return NO_KEY;
   }
   // The input handle is signalled while records wait; _kbhit does not see them under wine.
-  for (std::uint64_t now = tickCount(); now < tick; now = tickCount()) {
-    const std::uint64_t wait = tick - now;
+  // It is looked at before the tick is: a pause already over still takes a key that is there.
+  for (;;) {
+    const std::uint64_t now = tickCount();
+    const std::uint64_t wait = tick > now ? tick - now : 0;
     if (WaitForSingleObject(input, wait > 60000u ? 60000u : static_cast<DWORD>(wait)) !=
         WAIT_OBJECT_0) {
+      if (tickCount() >= tick) return NO_KEY;
       continue;
     }
     INPUT_RECORD record;
