@@ -14,11 +14,38 @@ const char START_QUESTION[] = "Ready to start the simulation? (Y or N): ";
 const char RESTART_QUESTION[] = "Simulation Ended: Run the simulation again? (Y or N): ";
 const char INPUT_FAILURE[] =
     "INPUT FAILURE: Please try again. (Only letters and spaces are permitted.) ";
+// The census's longer count label, as the world prints it: the outcome stands right of the
+// counts, blanks apart, on the humans' row.
+const char ZOMBIE_COUNT_LABEL[] = "Zombie Count: ";
+constexpr int OUTCOME_GAP = 4;
+// The census's rows above the cursor once it is written: its title, the humans, the zombies.
+constexpr int HUMANS_ROW_ABOVE_CURSOR = 2;
+
+// Says how the run ended beside the census, which stays as it is.
+void sayOutcome(const City& city, bool endedByUser) {
+  const int counts = static_cast<int>(
+      std::strlen(ZOMBIE_COUNT_LABEL) +
+      std::to_string(std::max(city.humanCount, city.zombieCount)).size());
+  console::writeAboveCursor(HUMANS_ROW_ABOVE_CURSOR, counts + OUTCOME_GAP,
+                            Session::outcomeLine(city, endedByUser));
+}
 
 }  // namespace
 
 Session::Session(City& city, ConsoleInput& input, RunControl& control)
     : city_(city), input_(input), control_(control) {}
+
+std::string Session::outcomeLine(const City& city, bool endedByUser) {
+  const std::string day = std::to_string(city.day);
+  if (endedByUser) return "You ended the run on day " + day;
+  switch (run::outcomeOf(city)) {
+    case Outcome::HumansDiedOut: return "Humans died out on day " + day;
+    case Outcome::ZombiesDiedOut: return "Zombies died out on day " + day;
+    case Outcome::BothDiedOut: return "Neither kind was there on day " + day;
+    case Outcome::DayLimit: break;
+  }
+  return "The day limit was reached: day " + day;
+}
 
 int Session::questionColumns() {
   return static_cast<int>(std::max(std::strlen(START_QUESTION), std::strlen(RESTART_QUESTION))) + 1;
@@ -38,6 +65,7 @@ int Session::run() {
   for (;;) {
     control_.run();
     city_.census();
+    sayOutcome(city_, control_.endedByUser());
     const Answer answer = ask(RESTART_QUESTION);
     if (answer != Answer::Yes) {
       if (answer == Answer::EndOfInput) std::cout << '\n';

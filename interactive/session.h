@@ -4,6 +4,8 @@
 // RunControl, all owned by the caller and outliving it.
 #pragma once
 
+#include <string>
+
 #include "interactive/console_input.h"
 #include "interactive/run_control.h"
 #include "world/city.h"
@@ -18,6 +20,10 @@ class Session {
   int run();
   // Asks until a valid yes or no arrives; Escape asks again without a message.
   Answer ask(const char* question);
+
+  // How the run that has just ended ended, in a line: who died out on which day, the day
+  // limit, or the user's "q".
+  static std::string outcomeLine(const City& city, bool endedByUser);
 
   // The widest question with a one-letter answer; the input failure that can precede a
   // question is left out, as it only follows a wrong answer.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/canvas.h"
 
@@ -61,6 +62,11 @@ void presentFrame();
 // cells that changed. Set before the first day.
 void setFullRepaint(bool on);
 #endif
+
+// Text of one line on the row rowsUp rows above the cursor's, from column x, outside a day:
+// written over what that row shows there and cut at the window's edge; the cursor stays where
+// it is. Only on a window (a console, a terminal): output that is not one takes nothing.
+void writeAboveCursor(int rowsUp, int x, const std::string& text);
 
 // The window's size as of now.
 WindowSize windowSize();

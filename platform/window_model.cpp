@@ -88,6 +88,23 @@ void WindowModel::write(const char* text, std::size_t length) {
   }
 }
 
+void WindowModel::writeAt(int x, int y, const char* text, std::size_t length) {
+  assert(!inFrame_ && x >= 0);
+  if (y < 0 || (rows_ > 0 && y >= rows_)) return;
+  if (columns_ > 0) {
+    if (x >= columns_) return;
+    // Cut to the row: nothing wraps onto the next one.
+    length = std::min(length, static_cast<std::size_t>(columns_ - x));
+  }
+  const int savedX = x_;
+  const int savedY = y_;
+  x_ = x;
+  y_ = y;
+  for (std::size_t i = 0; i < length; ++i) putTextByte(static_cast<unsigned char>(text[i]));
+  x_ = savedX;
+  y_ = savedY;
+}
+
 void WindowModel::putTextByte(unsigned char byte) {
   if (wrapPending() && autowrap_) {
     lineFeed();

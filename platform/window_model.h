@@ -42,6 +42,10 @@ class WindowModel : public screen::Canvas {
   // rest of the row (a line written anew shows nothing older after it) and scrolls at the
   // last row.
   void write(const char* text, std::size_t length);
+  // Text of one line (printable bytes, no line ends) from column x of row y, outside a day,
+  // over what the row holds there and cut at the window's right edge; the cursor is left where
+  // it was. A row outside the window takes nothing.
+  void writeAt(int x, int y, const char* text, std::size_t length);
   // The cursor; in a day, past the window's edges too (what is put there is dropped).
   void moveTo(int x, int y) override;
   int penX() const override { return x_; }

@@ -111,9 +111,23 @@ int censusCount(const VtScreen& screen, const std::string& label) {
   const int y = rowStartingWith(screen, label + ": ");
   if (y < 0) return -1;
   std::smatch number;
-  const std::string row = screen.row(y);
-  if (!std::regex_match(row, number, std::regex(label + ": (\\d+)"))) return -1;
+  const std::string line = censusLine(screen, y);
+  if (!std::regex_match(line, number, std::regex(label + ": (\\d+)"))) return -1;
   return std::stoi(number[1]);
+}
+
+std::string censusLine(const VtScreen& screen, int y) {
+  const std::string row = screen.row(y);
+  return row.substr(0, row.find(std::string(OUTCOME_GAP, ' ')));
+}
+
+std::string outcomeBeside(const VtScreen& screen) {
+  const int y = rowStartingWith(screen, "Human Count: ");
+  if (y < 0) return "";
+  const std::string row = screen.row(y);
+  const std::size_t gap = row.find(std::string(OUTCOME_GAP, ' '));
+  if (gap == std::string::npos) return "";
+  return row.substr(row.find_first_not_of(' ', gap));
 }
 
 namespace {

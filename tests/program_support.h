@@ -88,6 +88,12 @@ int occurrences(const std::string& text, const std::string& what);
 int rowStartingWith(const VtScreen& screen, const std::string& prefix);
 // The number after "Human Count: " or "Zombie Count: " on the screen's census, or -1.
 int censusCount(const VtScreen& screen, const std::string& label);
+// The census stands at the left; how the run ended stands beside it on the humans' row, at
+// least OUTCOME_GAP blanks to the right. Row y without the outcome, and the outcome alone ("" if
+// there is none).
+inline constexpr std::size_t OUTCOME_GAP = 4;
+std::string censusLine(const VtScreen& screen, int y);
+std::string outcomeBeside(const VtScreen& screen);
 
 // The cells of a drawn board as a user tells them apart: H in bright white on blue, Z in red
 // on green, a blank on the terminal's own background, and anything else.

@@ -65,7 +65,9 @@ TEST(ScreenTest, LinesWrittenAnewShowNothingOlderAfterThem) {
   EXPECT_EQ(screen.row(1), "*************** DAY 1000 ***************");
   expectFullSizeDay(screen, screen.row(1));
   EXPECT_EQ(screen.row(43), census);
-  EXPECT_EQ(screen.row(44), "Human Count: " + std::to_string(censusCount(screen, "Human Count")));
+  EXPECT_EQ(censusLine(screen, 44),
+            "Human Count: " + std::to_string(censusCount(screen, "Human Count")));
+  EXPECT_EQ(outcomeBeside(screen), "The day limit was reached: day 1000");
   EXPECT_EQ(screen.row(45),
             "Zombie Count: " + std::to_string(censusCount(screen, "Zombie Count")));
   // The question, with neither the old answer nor older text after it.

@@ -334,6 +334,13 @@ void presentFrame() {
   flushOutput();
 }
 
+void writeAboveCursor(int rowsUp, int x, const std::string& text) {
+  assert(terminalHeld);
+  coutBuffer.drain();
+  if (!writer.window().isKnown()) return;
+  writer.writeAboveCursor(rowsUp, x, text);
+}
+
 WindowSize windowSize() {
   assert(terminalHeld);
   // A frame is drawn for the size it began with.

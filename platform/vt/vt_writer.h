@@ -32,6 +32,10 @@ class VtWriter {
 
   // Text, outside a day.
   void write(const char* text, std::size_t length) { model_.write(text, length); }
+  // Text from column x of the row rowsUp above the cursor's, the cursor left where it is.
+  void writeAboveCursor(int rowsUp, int x, const std::string& text) {
+    model_.writeAt(x, model_.cursorY() - rowsUp, text.data(), text.size());
+  }
   // What a day is put on, between beginFrame and endFrame.
   screen::Canvas& canvas() { return model_; }
   void clearWindow();

@@ -536,6 +536,12 @@ void presentFrame() {
   layer.sizeIsFresh = false;
 }
 
+void writeAboveCursor(int rowsUp, int x, const std::string& text) {
+  flushOutput();
+  if (!layer.isConsole) return;
+  layer.model.writeAt(x, layer.model.cursorY() - rowsUp, text.data(), text.size());
+}
+
 WindowSize windowSize() {
   if (!layer.isConsole || !askSize()) return WindowSize{};
   layer.sizeIsFresh = true;

@@ -32,6 +32,9 @@ void endAnimation() { std::cout << fake_console::END_ANIMATION_MARK; }
 void beginFrame() { fake_console::recording.clear(); }
 screen::Canvas& canvas() { return fake_console::recording; }
 void presentFrame() { fake_console::presented.push_back(fake_console::recording.allText()); }
+void writeAboveCursor(int rowsUp, int x, const std::string& text) {
+  std::cout << "<above " << rowsUp << " at " << x << ": " << text << ">";
+}
 WindowSize windowSize() { return fake_console::window; }
 void discardTypeAhead() {}
 std::uint64_t tickCount() { return fake_console::now; }

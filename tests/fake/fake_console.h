@@ -16,6 +16,7 @@ namespace fake_console {
 inline constexpr char CLEAR_MARK[] = "<clear>";
 inline constexpr char BEGIN_ANIMATION_MARK[] = "<animation>";
 inline constexpr char END_ANIMATION_MARK[] = "</animation>";
+// Text written above the cursor leaves "<above ROWS at COLUMN: TEXT>".
 
 // The canvas days are put on; each day starts it empty.
 RecordingCanvas& canvas();
