@@ -16,6 +16,7 @@ void WindowModel::resize(int columns, int rows) {
     rowsMoved_ = true;
     rowsChanged_ = true;
   }
+  if (columns_ > 0 && columns > 0 && columns != columns_ && !inFrame_) rewrapCursorLine(columns);
   columns_ = columns;
   if (columns_ > 0 && x_ > columns_ - 1 && !wrapPending()) x_ = columns_ - 1;
   if (columns_ > 0 && x_ > columns_) x_ = columns_;
@@ -42,6 +43,67 @@ void WindowModel::resize(int columns, int rows) {
     grid_.resize(wanted);
   }
   rows_ = rows;
+}
+
+void WindowModel::rewrapCursorLine(int columns) {
+  if (static_cast<std::size_t>(y_) >= grid_.size()) return;
+  // The line is the cursor's row with the rows it wrapped from and into.
+  std::size_t first = static_cast<std::size_t>(y_);
+  while (first > 0 && grid_[first].continuesAbove) --first;
+  std::size_t last = static_cast<std::size_t>(y_);
+  while (last + 1 < grid_.size() && grid_[last + 1].continuesAbove) ++last;
+  const auto oldColumns = static_cast<std::size_t>(columns_);
+  std::vector<Cell> cells;
+  for (std::size_t y = first; y <= last; ++y) {
+    std::vector<Cell>& row = grid_[y].cells;
+    if (y < last) {
+      // A row that wrapped into the next one was full to the window's edge.
+      row.resize(oldColumns, BLANK);
+    } else {
+      while (!row.empty() && row.back() == BLANK) row.pop_back();
+    }
+    cells.insert(cells.end(), row.begin(), row.end());
+  }
+  const std::size_t cursor = (static_cast<std::size_t>(y_) - first) * oldColumns +
+                             static_cast<std::size_t>(x_);
+  // In the new width: the cursor after a character in the last column leaves a wrap pending.
+  const auto width = static_cast<std::size_t>(columns);
+  const bool pending = cursor > 0 && cursor % width == 0 && cursor <= cells.size();
+  const std::size_t cursorRow = pending ? cursor / width - 1 : cursor / width;
+  const std::size_t count = std::max((cells.size() + width - 1) / width, cursorRow + 1);
+  std::vector<Row> rewrapped(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t from = std::min(i * width, cells.size());
+    const std::size_t to = std::min(from + width, cells.size());
+    rewrapped[i].cells.assign(cells.begin() + static_cast<std::ptrdiff_t>(from),
+                              cells.begin() + static_cast<std::ptrdiff_t>(to));
+    rewrapped[i].continuesAbove = i > 0 ? true : grid_[first].continuesAbove;
+    rewrapped[i].changed = true;
+  }
+  const std::size_t rowsBefore = grid_.size();
+  grid_.erase(grid_.begin() + static_cast<std::ptrdiff_t>(first),
+              grid_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  grid_.insert(grid_.begin() + static_cast<std::ptrdiff_t>(first),
+               std::make_move_iterator(rewrapped.begin()), std::make_move_iterator(rewrapped.end()));
+  y_ = static_cast<int>(first + cursorRow);
+  x_ = static_cast<int>(pending ? width : cursor % width);
+  // A longer line takes the blank rows under it first, as a terminal's own rewrapping does,
+  // then lays the top rows aside; a shorter one leaves blank rows at the bottom.
+  const std::size_t lineEnd = first + count;
+  auto blank = [](const Row& row) {
+    return std::all_of(row.cells.begin(), row.cells.end(),
+                       [](const Cell& cell) { return cell == BLANK; });
+  };
+  while (grid_.size() > rowsBefore && grid_.size() > lineEnd && blank(grid_.back())) {
+    grid_.pop_back();
+  }
+  while (grid_.size() > rowsBefore && y_ > 0) {
+    above_.push_back(std::move(grid_.front()));
+    grid_.erase(grid_.begin());
+    --y_;
+  }
+  while (above_.size() > ROWS_LAID_ASIDE) above_.pop_front();
+  if (grid_.size() < rowsBefore) grid_.resize(rowsBefore);
 }
 
 void WindowModel::presented() {

@@ -23,7 +23,9 @@ class WindowModel : public screen::Canvas {
   // The window in cells; 0 for a side that is not known (output that is not a window): then
   // lines neither wrap nor scroll, and the grid grows as text reaches further. A smaller
   // window keeps the rows around the cursor and lays the rows above it aside; a taller one
-  // takes them back, as a terminal's own scroll-back would.
+  // takes them back, as a terminal's own scroll-back would. A new width wraps the cursor's
+  // line (a question and its answer) anew, as if it had been written in the new width, with
+  // the cursor at the same character of it; the other rows keep their cells.
   void resize(int columns, int rows);
   int columns() const { return columns_; }
   int rows() const { return rows_; }
@@ -93,6 +95,7 @@ class WindowModel : public screen::Canvas {
     int writtenTo = 0;
   };
   Row& rowAt(int y);
+  void rewrapCursorLine(int columns);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
   static void startRowOfFrame(Row& row);
