@@ -101,8 +101,13 @@ TEST(ProgramTest, DecliningOrInvalidAnswersAskAgain) {
   session.send("yes\r");
   ASSERT_TRUE(session.waitFor(std::string("yes\r\n") + FAILURE, milliseconds(5000), mark));
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000), session.output().rfind(FAILURE)));
+  // Keys that come together are shown together: the screen tells what was typed.
+  mark = session.output().size();
   session.send("y\bN\r");
-  ASSERT_TRUE(session.waitFor(std::string("y\b \bN\r\n") + START, milliseconds(5000)));
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000), mark));
+  const VtScreen screen = screenOf(session.output(), 100, 50);
+  EXPECT_EQ(screen.row(screen.cursorY() - 1), std::string(START) + "N");
+  EXPECT_EQ(screen.row(screen.cursorY()) + " ", START);
   EXPECT_EQ(session.output().find(FRAME_BEGINS), std::string::npos);
 }
 

@@ -418,8 +418,15 @@ int waitForKeyUntil(std::uint64_t tick) {
 int readKey() {
   assert(terminalHeld);
   coutBuffer.drain();
-  writer.beforeKeyRead();
-  flushOutput();
+  // While a terminal's keys already read wait to be decoded (a paste, keys typed fast), nobody
+  // waits for the echo of the one before: the window is shown when the reader would wait, so
+  // that a paste is taken at the pace it arrives instead of a presentation and a write per
+  // key. Input that is not a terminal is read ahead whole, answers and all: there every
+  // question and census is shown before its answer is read, as it always was.
+  if (!TerminalMode::inputIsTerminal() || !keyWaiting()) {
+    writer.beforeKeyRead();
+    flushOutput();
+  }
   return keyDecoder.next();
 }
 
