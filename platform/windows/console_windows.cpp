@@ -171,6 +171,7 @@ class DayCanvas : public screen::Canvas {
   int penX() const override { return target().penX(); }
   int penY() const override { return target().penY(); }
   void put(char32_t character, screen::Style style) override { target().put(character, style); }
+  bool keepRow(int y, int from, int to) override { return target().keepRow(y, from, to); }
 
  private:
   static screen::Canvas& target() {
