@@ -22,10 +22,10 @@ bool FramePainter::throughCells(const WindowModel& model, int from, int to, int 
   return true;
 }
 
-void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor& cursor,
-                          std::string& out) {
+void FramePainter::moveTo(const WindowModel& model, Paint paint, int x, int y,
+                          TerminalCursor& cursor, std::string& out) {
   // A day's cells only by moves: a line end could scroll a window that has just shrunk.
-  if (order_ == Order::ByColour && rowsKnown_) {
+  if (paint.order == Order::ByColour && paint.rowsKnown) {
     cursor.moveTo(x, y, out);
     return;
   }
@@ -42,13 +42,13 @@ void FramePainter::moveTo(const WindowModel& model, int x, int y, TerminalCursor
   }
   // From a pending wrap, text goes on at the start of the next row by itself.
   if (cursor.positionKnown() && cursor.wrapPending() && model.autowrap() && y == cursor.y() + 1 &&
-      x <= MAX_CELLS_THROUGH && (!rowsKnown_ || model.rows() == 0 || y < model.rows()) &&
+      x <= MAX_CELLS_THROUGH && (!paint.rowsKnown || model.rows() == 0 || y < model.rows()) &&
       throughCells(model, 0, x, y, cursor)) {
     // (With x == 0 the cell written next wraps.)
     for (int at = 0; at < x; ++at) cursor.put(model.at(at, y).character, out);
     return;
   }
-  if (!rowsKnown_) {
+  if (!paint.rowsKnown) {
     while (cursor.y() < y) cursor.lineFeed(out);
     if (cursor.y() > y) cursor.moveUp(cursor.y() - y, out);
     if (cursor.x() != x) cursor.moveAlongRow(x, out);
@@ -75,13 +75,12 @@ void FramePainter::apply(const Change& change, TerminalCursor& cursor, std::stri
 void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
                          TerminalCursor& cursor, std::string& out) {
   assert(shown_.knowsWindow());
-  rowsKnown_ = rowsKnown;
-  order_ = order;
+  const Paint paint{order, rowsKnown};
   const std::vector<Change>& changes =
       shown_.diff(model, model.columns(), order == Order::AlongRows);
   if (order == Order::AlongRows) {
     for (const Change& change : changes) {
-      moveTo(model, change.x, change.y, cursor, out);
+      moveTo(model, paint, change.x, change.y, cursor, out);
       apply(change, cursor, out);
     }
   } else {
@@ -98,7 +97,7 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
     for (const std::uint16_t colour : colours_) {
       for (const Change& change : changes) {
         if (colourOf(change) != colour) continue;
-        moveTo(model, change.x, change.y, cursor, out);
+        moveTo(model, paint, change.x, change.y, cursor, out);
         apply(change, cursor, out);
       }
     }
@@ -111,14 +110,14 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
   if (model.rows() > 0) y = std::min(y, model.rows() - 1);
   if (model.wrapPending()) {
     if (cursor.wrapPending() && cursor.y() == y) return;
-    moveTo(model, columns - 1, y, cursor, out);
+    moveTo(model, paint, columns - 1, y, cursor, out);
     const Cell last = model.at(columns - 1, y);
     cursor.setAttribute(attributeOf(last.style), out);
     cursor.put(last.character, out);
     return;
   }
   if (columns > 0) x = std::min(x, columns - 1);
-  moveTo(model, x, y, cursor, out);
+  moveTo(model, paint, x, y, cursor, out);
 }
 
 }  // namespace console

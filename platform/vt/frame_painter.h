@@ -38,15 +38,19 @@ class FramePainter {
 
  private:
   using Change = FrontBuffer::Change;
-  void moveTo(const WindowModel& model, int x, int y, TerminalCursor& cursor, std::string& out);
+  // How one paint goes: its order, and whether the window's top row is known.
+  struct Paint {
+    Order order;
+    bool rowsKnown;
+  };
+  static void moveTo(const WindowModel& model, Paint paint, int x, int y, TerminalCursor& cursor,
+                     std::string& out);
   // The cells from..to-1 of row y can be written as they are in the colours in force.
   static bool throughCells(const WindowModel& model, int from, int to, int y,
                            const TerminalCursor& cursor);
   void apply(const Change& change, TerminalCursor& cursor, std::string& out);
 
   FrontBuffer shown_;
-  bool rowsKnown_ = false;
-  Order order_ = Order::ByColour;
   // Scratch space, kept from one paint to the next.
   std::vector<std::uint16_t> colours_;
 };

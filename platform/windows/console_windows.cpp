@@ -392,7 +392,7 @@ class RedirectedInput : public BlockSource {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // A pipe can be waited on for a while; a file or a device has its bytes at once or ended.
     if (timeoutMs >= 0 && GetFileType(input) == FILE_TYPE_PIPE) {
-      const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+      const std::uint64_t deadline = tickCount() + static_cast<std::uint64_t>(timeoutMs);
       for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
@@ -400,7 +400,7 @@ class RedirectedInput : public BlockSource {
           break;  // a pipe that cannot be peeked: read it as it comes
         }
         if (available > 0) break;
-        if (GetTickCount64() >= deadline) return ByteSource::TIMED_OUT;
+        if (tickCount() >= deadline) return ByteSource::TIMED_OUT;
         Sleep(1);
       }
     }
