@@ -65,6 +65,10 @@ class Canvas {
   virtual int penY() const = 0;
   // One character at the pen, which then stands one column further on.
   virtual void put(char32_t character, Style style) = 0;
+  // Row y keeps, from column `from` up to `to`, the cells the last drawing put there, as if
+  // they were put again; true when it did. False where the canvas no longer holds them (it
+  // was cleared, text was written over them, or it keeps no cells): then the caller puts them.
+  virtual bool keepRow(int /*y*/, int /*from*/, int /*to*/) { return false; }
 
   // Text of one line (no line ends), a character a cell.
   void putText(std::string_view text, Style style) {

@@ -184,6 +184,7 @@ void WindowModel::putTextByte(unsigned char byte) {
       row.cells.push_back(cell);
     }
     row.changed = true;
+    row.day = 0;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
   // Past the last column the position is kept, so that a line wider than the window is cut
@@ -209,7 +210,8 @@ void WindowModel::put(char32_t character, screen::Style style) {
   ++x_;
 }
 
-void WindowModel::startRowOfFrame(Row& row) {
+void WindowModel::startRowOfFrame(Row& row) const {
+  row.day = days_;
   row.cells.clear();
   row.continuesAbove = false;
   row.writtenThisFrame = true;
@@ -273,6 +275,7 @@ void WindowModel::clear() {
 void WindowModel::beginFrame() {
   if (rowsMoved_) clear();
   inFrame_ = true;
+  ++days_;
 }
 
 void WindowModel::eraseRestOfRow() {
@@ -282,7 +285,34 @@ void WindowModel::eraseRestOfRow() {
   if (static_cast<std::size_t>(x_) < row.cells.size()) {
     row.cells.resize(static_cast<std::size_t>(x_));
     row.changed = true;
+    row.day = 0;
   }
+}
+
+bool WindowModel::keepRow(int y, int from, int to) {
+  assert(inFrame_ && y >= 0 && 0 <= from && from <= to);
+  // Past the window's edges nothing would show: there is nothing to keep.
+  if (rows_ > 0 && y >= rows_) return true;
+  Row& row = rowAt(y);
+  if (row.writtenThisFrame || row.day == 0 || row.day + 1 != days_) return false;
+  row.writtenThisFrame = true;
+  row.day = days_;
+  row.continuesAbove = false;
+  // The rest of the row is the day's to write anew, as if the row had been blanked.
+  std::vector<Cell>& cells = row.cells;
+  const auto begin = std::min(cells.size(), static_cast<std::size_t>(from));
+  const auto end = std::min(cells.size(), static_cast<std::size_t>(to));
+  for (std::size_t x = 0; x < begin; ++x) {
+    if (cells[x] != BLANK) {
+      cells[x] = BLANK;
+      row.changed = true;
+    }
+  }
+  if (cells.size() > end) {
+    cells.resize(end);
+    row.changed = true;
+  }
+  return true;
 }
 
 void WindowModel::endFrame() {

@@ -54,6 +54,9 @@ class WindowModel : public screen::Canvas {
   int penY() const override { return y_; }
   // A cell of the day at the cursor, which moves one column on.
   void put(char32_t character, screen::Style style) override;
+  // In a day, before anything else is put on row y: the row keeps its cells from..to-1 as the
+  // day before left them (and is blank elsewhere), when nothing has changed them since.
+  bool keepRow(int y, int from, int to) override;
   void clear();
   // Blanks the cursor's row from the cursor on.
   void eraseRestOfRow();
@@ -93,12 +96,14 @@ class WindowModel : public screen::Canvas {
     bool writtenThisFrame = false;
     bool changed = false;  // since the last presentation
     int writtenTo = 0;
+    // The day that wrote it last, counted from 1; 0 once text or a clearing changed it.
+    unsigned day = 0;
   };
   Row& rowAt(int y);
   void rewrapCursorLine(int columns);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
-  static void startRowOfFrame(Row& row);
+  void startRowOfFrame(Row& row) const;
   void lineFeed();
   void backspace();
   void scrollUp();
@@ -115,6 +120,7 @@ class WindowModel : public screen::Canvas {
   std::deque<Row> above_;
   bool autowrap_ = true;
   bool inFrame_ = false;
+  unsigned days_ = 0;  // days begun
   bool cleared_ = false;
   bool rowsMoved_ = false;  // since the last clearing
   int scrolledLines_ = 0;

@@ -316,6 +316,54 @@ TEST(CityDisplayTest, CompactBoardShowsEachCellTwiceInItsStyle) {
   EXPECT_EQ(canvas.at(0, 2), (screen::Cell{U' ', screen::Style::EmptyCell}));
 }
 
+// A canvas that holds what was drawn on it: every row asked for is kept.
+class KeepingCanvas : public fake_console::RecordingCanvas {
+ public:
+  bool keepRow(int y, int, int) override {
+    kept.push_back(y);
+    return true;
+  }
+  std::vector<int> kept;
+};
+
+TEST(CityDisplayTest, AnotherDayPutsOnlyTheRowsThatChanged) {
+  for (const BoardForm form : {BoardForm::Ruled, BoardForm::Compact}) {
+    SCOPED_TRACE(form == BoardForm::Ruled ? "ruled" : "compact");
+    City city;
+    Human* human = city.spawn<Human>(3, 2);
+    city.spawn<Zombie>(5, 7);
+    KeepingCanvas canvas;
+    city.drawOn(canvas);
+    canvas.moveTo(0, 1);
+    city.display(form);
+    EXPECT_TRUE(canvas.kept.empty()) << "the first drawing puts every row";
+    // The human steps down a row.
+    human->targetX = 3;
+    human->targetY = 3;
+    city.grid[3][3] = human;
+    city.grid[2][3] = nullptr;
+    human->y = 3;
+    city.day = 2;
+    canvas.clear();
+    canvas.moveTo(0, 1);
+    city.display(form);
+    // Rows of the canvas: 1 the header, then the board; grid row y is at 3 + 2y ruled.
+    const std::vector<int> put =
+        form == BoardForm::Ruled ? std::vector<int>{1, 7, 9} : std::vector<int>{1, 4, 5};
+    std::vector<int> drawn;
+    for (int y = 0; y < canvas.rowCount(); ++y) {
+      if (!canvas.text(y).empty()) drawn.push_back(y);
+    }
+    EXPECT_EQ(drawn, put);
+    const int rows = form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE;
+    EXPECT_EQ(canvas.kept.size(), static_cast<std::size_t>(rows - 2));
+    EXPECT_EQ(
+        canvas.at(form == BoardForm::Ruled ? 7 : 6, form == BoardForm::Ruled ? 9 : 5).character,
+        U'H');
+    EXPECT_EQ(canvas.penY(), form == BoardForm::Ruled ? 2 + BOARD_SIZE : 2 + GRID_SIZE);
+  }
+}
+
 TEST(CityCensusTest, ReportsDayAndCounts) {
   City city;
   city.day = 1000;

@@ -202,6 +202,26 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   0,
                   0},
+        // A day keeps the part of a row the day before drew, blank elsewhere; a row that text
+        // has written over since is not kept.
+        ModelCase{"DayKeepsWhatTheDayBeforeDrew", 6, 3,
+                  [](WindowModel& m) {
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    put(m, "abcdef\nghijkl\n");
+                    m.endFrame();
+                    present(m);
+                    m.moveTo(0, 1);
+                    write(m, "xy");
+                    m.beginFrame();
+                    EXPECT_TRUE(m.keepRow(0, 1, 4));
+                    EXPECT_FALSE(m.keepRow(1, 0, 6));
+                    EXPECT_FALSE(m.keepRow(2, 0, 6));  // the day before drew nothing there
+                    m.moveTo(0, 2);
+                    put(m, "z");
+                    m.endFrame();
+                  },
+                  {" bcd", "xyijkl", "z"}, 1, 2, 0},
         ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
                   6,
                   3,

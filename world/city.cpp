@@ -171,21 +171,46 @@ void City::display(BoardForm form) {
   const int left = canvas.penX();
   const int top = canvas.penY();
   canvas.putText(RULE + DAY_TITLE + std::to_string(day) + " " + RULE, Style::Text);
+  // A row of the board that shows what the last display drew there is kept as it stands, where
+  // the canvas still holds it: a day changes a few cells, and the ruling none.
+  const auto cells = static_cast<std::size_t>(size()) * static_cast<std::size_t>(size());
+  const bool sameBoard = shown_.canvas == canvas_ && shown_.form == form && shown_.left == left &&
+                         shown_.top == top && shown_.kinds.size() == cells;
+  shown_ = {canvas_, form, left, top, std::move(shown_.kinds)};
+  shown_.kinds.resize(cells);
+  // Takes note of what grid row y shows now; true when it differs from what was drawn.
+  auto rowChanged = [this, sameBoard](int y) {
+    bool changed = !sameBoard;
+    unsigned char* kinds =
+        &shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size())];
+    const Organism* const* row = grid[y];
+    for (int x = 0; x < size(); ++x) {
+      const auto kind = static_cast<unsigned char>(styleOf(row[x]));
+      changed = changed || kinds[x] != kind;
+      kinds[x] = kind;
+    }
+    return changed;
+  };
   int row = top + 1;
   if (form == BoardForm::Compact) {
-    // Two columns a cell, so that the city looks square: the glyph, then a blank in its
-    // colours.
-    for (const auto& cells : grid) {
-      canvas.moveTo(left, row++);
-      for (Organism* cell : cells) {
+    const int width = COMPACT_CELL_COLUMNS * size();
+    for (int y = 0; y < size(); ++y, ++row) {
+      if (!rowChanged(y) && canvas.keepRow(row, left, left + width)) continue;
+      // Two columns a cell, so that the city looks square: the glyph, then a blank in its
+      // colours.
+      canvas.moveTo(left, row);
+      for (int x = 0; x < size(); ++x) {
+        Organism* cell = grid[y][x];
         drawCell(cell, canvas);
         canvas.put(U' ', styleOf(cell));
       }
     }
   } else {
     const int board = boardSize(size());
-    for (int line = 0; line < board; ++line) {
-      canvas.moveTo(left, row++);
+    for (int line = 0; line < board; ++line, ++row) {
+      const bool cellsChanged = line % 2 == 1 ? rowChanged((line - 1) / 2) : !sameBoard;
+      if (!cellsChanged && canvas.keepRow(row, left, left + board)) continue;
+      canvas.moveTo(left, row);
       for (int column = 0; column < board; ++column) {
         if (line % 2 == 0 || column % 2 == 0) {
           canvas.put(ruling(line, column, board - 1), Style::Frame);

@@ -90,4 +90,14 @@ class City {
   std::vector<std::unique_ptr<Organism>> owned_;
   screen::NoCanvas noCanvas_;
   screen::Canvas* canvas_ = &noCanvas_;
+  // What the last display drew, and where: each cell's style, so that the next one puts only
+  // the rows that changed.
+  struct Shown {
+    const screen::Canvas* canvas = nullptr;
+    BoardForm form = BoardForm::Ruled;
+    int left = -1;
+    int top = -1;
+    std::vector<unsigned char> kinds;
+  };
+  Shown shown_;
 };

@@ -1,13 +1,14 @@
-// What a VT terminal's window shows, as far as the program knows (its front buffer), and the
-// bytes that make it show a WindowModel: only the cells that differ, with the shortest cursor
-// moves and only the colour changes needed, a row's old rest erased at once. Plain data: it
-// owns its copy of the window; the caller owns the model, the cursor and the bytes.
+// The bytes that make a VT terminal's window show a WindowModel: the cells that differ from its
+// front buffer (the one diff both back ends share), with the shortest cursor moves and only
+// the colour changes needed, a row's old rest erased at once. Plain data: it owns the front
+// buffer; the caller owns the model, the cursor and the bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/front_buffer.h"
 #include "platform/vt/terminal_cursor.h"
 #include "platform/window_model.h"
 
@@ -16,17 +17,14 @@ namespace console {
 class FramePainter {
  public:
   // What the window shows is not known (a resize, a resume, someone else's output).
-  void invalidate() {
-    known_ = false;
-    compareAll_ = true;
-  }
-  bool knowsWindow() const { return known_; }
+  void invalidate() { shown_.invalidate(); }
+  bool knowsWindow() const { return shown_.knowsWindow(); }
   // The window has just been cleared: every row is blank.
-  void windowCleared();
+  void windowCleared() { shown_.windowCleared(); }
   // The window's rows moved up by `rows` (line feeds at its last row).
-  void rowsMovedUp(int rows);
+  void rowsMovedUp(int rows) { shown_.rowsMovedUp(rows); }
   // For comparison only: the next paint writes every cell, as if the window could show anything.
-  void forgetCells(int columns);
+  void forgetCells(int columns) { shown_.forgetCells(columns, 0); }
 
   // A drawn day takes all the cells of one colour at a time (about a hundred cells scattered
   // over the board: colour changes cost more than the moves they save); text goes along its
@@ -39,30 +37,21 @@ class FramePainter {
              std::string& out);
 
  private:
-  struct Change {
-    int x;
-    int y;
-    Cell cell;
-    bool eraseRest;  // blank the row from x on, instead of writing cell
+  using Change = FrontBuffer::Change;
+  // How one paint goes: its order, and whether the window's top row is known.
+  struct Paint {
+    Order order;
+    bool rowsKnown;
   };
-  void collectChanges(const WindowModel& model);
-  void moveTo(const WindowModel& model, int x, int y, TerminalCursor& cursor, std::string& out);
+  static void moveTo(const WindowModel& model, Paint paint, int x, int y, TerminalCursor& cursor,
+                     std::string& out);
   // The cells from..to-1 of row y can be written as they are in the colours in force.
   static bool throughCells(const WindowModel& model, int from, int to, int y,
                            const TerminalCursor& cursor);
   void apply(const Change& change, TerminalCursor& cursor, std::string& out);
 
-  bool known_ = false;
-  bool rowsKnown_ = false;
-  // What is shown changed besides the paints: every row is compared, not only those the model
-  // reports changed.
-  bool compareAll_ = true;
-  Order order_ = Order::ByColour;
-  // Each row as shown, from column 0, without the blanks at its end.
-  std::vector<std::vector<Cell>> shown_;
-
+  FrontBuffer shown_;
   // Scratch space, kept from one paint to the next.
-  std::vector<Change> changes_;
   std::vector<std::uint16_t> colours_;
 };
 

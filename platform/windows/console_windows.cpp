@@ -27,6 +27,7 @@
 #include "platform/buffered_bytes.h"
 #include "platform/console.h"
 #include "platform/console_keys.h"
+#include "platform/front_buffer.h"
 #include "platform/key_decoder.h"
 #include "platform/styles.h"
 #include "platform/terminal_abilities.h"
@@ -133,8 +134,7 @@ struct Layer {
   bool frameCallFails = false;
   WindowModel model;
   // What the console shows of the model's rows, unless it is not known (a new size).
-  ShownRows shown;
-  bool shownKnown = true;
+  FrontBuffer shown;
   std::vector<CHAR_INFO> cells;
   // printf's echo reaches the model through a pipe of the layer's own, read at each call.
   int echoRead = -1;
@@ -171,6 +171,7 @@ class DayCanvas : public screen::Canvas {
   int penX() const override { return target().penX(); }
   int penY() const override { return target().penY(); }
   void put(char32_t character, screen::Style style) override { target().put(character, style); }
+  bool keepRow(int y, int from, int to) override { return target().keepRow(y, from, to); }
 
  private:
   static screen::Canvas& target() {
@@ -234,7 +235,7 @@ void takeWindowSize() {
   layer.origin = {info.srWindow.Left, info.srWindow.Top};
   layer.model.resize(windowColumns(info), windowRows(info));
   layer.bufferSize = info.dwSize;
-  layer.shownKnown = false;
+  layer.shown.invalidate();
 }
 
 bool windowSizeChanged() {
@@ -285,8 +286,9 @@ void present() {
     // Only the window, in the user's colours; the rest of the buffer (scroll-back) is kept.
     for (int y = 0; y < rows; ++y)
       fillBlank(atOrigin(0, y), static_cast<DWORD>(width), restore.attribute);
-    layer.shown.assign(static_cast<std::size_t>(rows), {});
-  } else if (const int lines = model.linesScrolledSincePresented(); lines > 0 && layer.shownKnown) {
+    layer.shown.windowCleared();
+  } else if (const int lines = model.linesScrolledSincePresented();
+             lines > 0 && layer.shown.knowsWindow()) {
     // Real line feeds at the last row, so that the buffer keeps the lines scrolled off.
     restore.pendingCursor = 0;
     SetConsoleCursorPosition(layer.output, atOrigin(0, rows - 1));
@@ -294,15 +296,14 @@ void present() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(layer.output, &info)) failOutput("cannot read the console");
     layer.origin.Y = static_cast<SHORT>(info.dwCursorPosition.Y - (rows - 1));
-    const auto moved = std::min(layer.shown.size(), static_cast<std::size_t>(lines));
-    layer.shown.erase(layer.shown.begin(),
-                      layer.shown.begin() + static_cast<std::ptrdiff_t>(moved));
+    layer.shown.rowsMovedUp(lines);
   }
-  const RowSpan span = changedRows(model, layer.shown, rows, width, !layer.shownKnown);
-  layer.shownKnown = true;
+  // After a new size every row of the window is written again.
+  if (!layer.shown.knowsWindow()) layer.shown.forgetCells(width, rows);
+  const RowSpan span = spanOf(layer.shown.diff(model, width, false), rows);
   model.presented();
   if (span.count > 0) {
-    composeCells(model, span, width, layer.attributes, layer.cells, layer.shown);
+    composeCells(model, span, width, layer.attributes, layer.cells);
     const COORD top = atOrigin(0, span.first);
     SMALL_RECT region = {top.X, top.Y, static_cast<SHORT>(top.X + width - 1),
                          static_cast<SHORT>(top.Y + span.count - 1)};
@@ -391,7 +392,7 @@ class RedirectedInput : public BlockSource {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     // A pipe can be waited on for a while; a file or a device has its bytes at once or ended.
     if (timeoutMs >= 0 && GetFileType(input) == FILE_TYPE_PIPE) {
-      const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+      const std::uint64_t deadline = tickCount() + static_cast<std::uint64_t>(timeoutMs);
       for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
@@ -399,7 +400,7 @@ class RedirectedInput : public BlockSource {
           break;  // a pipe that cannot be peeked: read it as it comes
         }
         if (available > 0) break;
-        if (GetTickCount64() >= deadline) return ByteSource::TIMED_OUT;
+        if (tickCount() >= deadline) return ByteSource::TIMED_OUT;
         Sleep(1);
       }
     }
@@ -459,8 +460,7 @@ Terminal::Terminal() {
     layer.model.clear();
     layer.model.moveTo(std::max(0, info.dwCursorPosition.X - info.srWindow.Left), 0);
     layer.model.presented();
-    layer.shown.clear();
-    layer.shownKnown = true;
+    layer.shown.windowCleared();
     restore.output = layer.output;
     restore.attribute = info.wAttributes;
     layer.attributes = styleAttributes(colours, info.wAttributes);
@@ -495,7 +495,6 @@ void clearWindow() {
   flushOutput();
   if (!layer.isConsole || !askSize()) return;
   takeWindowSize();
-  layer.shownKnown = true;
   layer.model.clear();
   present();
 }

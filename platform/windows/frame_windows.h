@@ -1,7 +1,7 @@
-// The window's model as the Windows console takes it: the rows that changed since the last
-// presentation, as one span, turned into the CHAR_INFO cells of one WriteConsoleOutputW call.
-// Plain computation, no console call: the caller owns the model, its copy of what the console
-// shows and the cell buffer, and makes the call; it must pass a width > 0.
+// The window's model as the Windows console takes it: the rows the front buffer's diff found
+// changed, as one span, turned into the CHAR_INFO cells of one WriteConsoleOutputW call.
+// Plain computation, no console call: the caller owns the model, the front buffer and the
+// cell buffer, and makes the call; it must pass a width > 0.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/front_buffer.h"
 #include "platform/window_model.h"
 
 namespace console {
@@ -37,20 +38,13 @@ struct RowSpan {
   }
 };
 
-// What the console shows, row by row from column 0 (past a row's cells it is blank).
-using ShownRows = std::vector<std::vector<Cell>>;
-
-// The rows of the window's first `rows` that the model holds otherwise than `shown`, from the
-// first to the last of them (a drawn day changes one run of rows), cut at `width` columns;
-// every row with wholeWindow; count 0 when nothing changed.
-RowSpan changedRows(const WindowModel& model, const ShownRows& shown, int rows, int width,
-                    bool wholeWindow);
+// The rows the front buffer's changes fall on, from the first to the last of them (a drawn day
+// changes one run of rows), within the window's first `rows`; count 0 when nothing changed.
+RowSpan spanOf(const std::vector<FrontBuffer::Change>& changes, int rows);
 
 // The cells of a span, row after row, width cells a row, as the model holds them (blanks in
-// the text's attribute past a row's cells); `shown` takes the span's rows as the console will
-// show them.
+// the text's attribute past a row's cells).
 void composeCells(const WindowModel& model, RowSpan span, int width,
-                  const StyleAttributes& attributes, std::vector<CHAR_INFO>& cells,
-                  ShownRows& shown);
+                  const StyleAttributes& attributes, std::vector<CHAR_INFO>& cells);
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/front_buffer.h"
 #include "platform/window_model.h"
 #include "platform/windows/frame_windows.h"
 
@@ -92,14 +93,11 @@ TEST(ComposeCellsTest, WritesEachRowsCellsThenDefaultBlanksToTheWidth) {
   model.putText("Z1234567", screen::Style::Zombie);  // past the width: dropped, no wrap
   model.endFrame();
   std::vector<CHAR_INFO> cells;
-  console::ShownRows shown;
-  console::composeCells(model, console::RowSpan{1, 2}, 6, COLOURS, cells, shown);
+  console::composeCells(model, console::RowSpan{1, 2}, 6, COLOURS, cells);
   EXPECT_EQ(texts(cells, 6), (std::vector<std::wstring>{L"\u250C\u2500H   ", L"*Z1234"}));
   EXPECT_EQ(attributes(cells, 6),
             (std::vector<std::vector<WORD>>{{0x07, 0x07, 0x1F, 0x07, 0x07, 0x07},
                                             {0x1F, 0x24, 0x24, 0x24, 0x24, 0x24}}));
-  // What the console shows now is what the model holds: nothing changed.
-  EXPECT_EQ(console::changedRows(model, shown, 4, 6, false), console::RowSpan{});
 }
 
 // What the model holds against what the console shows: the span of rows one call writes.
@@ -121,11 +119,13 @@ TEST_P(ChangedRowsTest, SpanFromTheFirstChangedRowToTheLast) {
     write(model, "HHHHH");
   }
   model.endFrame();
-  std::vector<CHAR_INFO> cells;
-  console::ShownRows shown;
-  console::composeCells(model, console::RowSpan{0, 8}, 10, COLOURS, cells, shown);
+  console::FrontBuffer shown;
+  shown.windowCleared();
+  shown.diff(model, 10, false);  // the console now shows the day
+  model.presented();
   GetParam().change(model);
-  EXPECT_EQ(console::changedRows(model, shown, 8, 10, GetParam().wholeWindow), GetParam().span);
+  if (GetParam().wholeWindow) shown.forgetCells(10, 8);
+  EXPECT_EQ(console::spanOf(shown.diff(model, 10, false), 8), GetParam().span);
 }
 
 void day(console::WindowModel& model, std::vector<std::pair<int, std::string>> rows) {
