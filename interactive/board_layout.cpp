@@ -58,7 +58,8 @@ BoardLayout::Area BoardLayout::chartArea(Board board, console::WindowSize window
   // After one blank column, beside the board's rows (not its header).
   const int left = City::displayColumns(formOf(board), settings) + 1;
   const int rows = City::displayRows(formOf(board), settings) - 1;
-  const int columns = window.columns - left;
+  // Never wider than a column a day: a huge window costs no more than its days.
+  const int columns = std::min(window.columns - left, PopulationChart::widestFor(settings.dayLimit));
   if (columns < PopulationChart::MIN_COLUMNS || rows < PopulationChart::MIN_ROWS) {
     return {0, 0, 0, 0};
   }

@@ -7,6 +7,7 @@
 // the caller's day, into a rectangle the caller gives.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class PopulationChart {
   // The least room it is drawn in: narrower or lower, there is no chart.
   static constexpr int MIN_COLUMNS = 30;
   static constexpr int MIN_ROWS = 8;
+  // The most columns it takes for a run of at most `days` days: a column a day beside the
+  // widest count labels (ten digits) and their axis. A wider room leaves the rest blank.
+  static int widestFor(int days) { return days > INT_MAX - 11 ? INT_MAX : days + 11; }
 
   // A new run: no days yet.
   void clear();

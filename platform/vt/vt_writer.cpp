@@ -58,8 +58,16 @@ void VtWriter::endFrame() {
   // While the program waited at a question the terminal was the user's, and anything may
   // have written to it: the first day after text writes its rows in full.
   // For comparison, every day may be written as if the window could show anything.
-  const bool writeInFull = textSinceFrame_ || everyDayInFull;
-  if (writeInFull && painter_.knowsWindow()) painter_.forgetCells(window_.columns);
+  if (painter_.knowsWindow()) {
+    if (everyDayInFull) {
+      painter_.forgetCells(window_.columns);
+    } else if (textSinceFrame_) {
+      // Each row as far as it was shown, and one cell more: its cells are all written and the
+      // rest of it erased to the window's edge, while the memory this takes follows what was
+      // drawn, not the window's size.
+      painter_.forgetCells(0);
+    }
+  }
   textSinceFrame_ = false;
   present(FramePainter::Order::ByColour);
   output_ += vt::END_SYNCHRONIZED;
