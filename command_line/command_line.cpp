@@ -23,11 +23,13 @@ using Problem = std::optional<std::string>;
 const char TRY_HELP[] = "Try 'zombie-city --help'.\n";
 const char ABOUT[] = "Humans and zombies on a city grid, drawn a day at a time.";
 const char KEYS_AND_SCREEN[] =
-    "During a run: Space pauses and resumes, . is one day while paused, + and - halve\n"
-    "and double the pause, q ends the run. A status line under the board gives the\n"
-    "day's humans and zombies, the pace, the seed of a replayable run and the keys; a\n"
-    "chart of both populations stands beside the board where the window has room.\n"
-    "NO_COLOR turns the colours off; a locale that is not UTF-8 gets an ASCII ruling.\n\n";
+    "During a run: Space pauses and resumes, . is one day while paused, + and -\n"
+    "halve and double the pause, 0 brings back the first pace, ? shows the keys,\n"
+    "q ends the run. A status line under the board gives the day's humans and\n"
+    "zombies, the pace, the seed of a replayable run and the keys; a chart of both\n"
+    "populations stands beside the board where the window has room. Beside the\n"
+    "census a line says who died out on which day, or that the day limit came.\n"
+    "NO_COLOR turns the colours off; a locale that is not UTF-8 gets ASCII only.\n\n";
 
 // An option that takes a whole number: its name, what it means, the values it accepts, and
 // where an accepted value goes; for a setting of the table, its entry (a batch sweeps it).
@@ -72,7 +74,7 @@ std::string footer(const Settings& defaults, int delayMs) {
   const auto& entries = SettingTable::entries();
   return "With no options the city is the classic one: " + std::to_string(defaults.size) + " x " +
          std::to_string(defaults.size) + " cells, " + std::to_string(defaults.humans) +
-         " humans, " + std::to_string(defaults.zombies) + " zombies,\n" + std::to_string(delayMs) +
+         " humans,\n" + std::to_string(defaults.zombies) + " zombies, " + std::to_string(delayMs) +
          " ms a day, every pick reseeded with the clock's second.\n\n" + KEYS_AND_SCREEN +
          "With --batch N nothing is drawn: each setting from " + entries.front().option() + " to " +
          entries.back().option() +
@@ -111,8 +113,8 @@ void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
                         ->type_name("K/M"));
   options.push_back(app.add_option("--rng", texts.rng,
                                    "classic: each pick reseeds with a second and draws once;\n"
-                                   "stream: each pick takes the next draw of the run's one "
-                                   "seeding;\ndefault classic")
+                                   "stream: one seeding a run, each pick the next draw;\n"
+                                   "default classic")
                         ->type_name("classic|stream"));
   for (CLI::Option* option : options) {
     // A missing value is refused by the caller, naming the option; the last value counts.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ TEST(CommandLineTest, DefaultsThatDoNotFitAreUsedAsTheyAreUnlessThePopulationIsG
   // The help gives the defaults the parser was handed.
   const std::string help = parse({"--help"}, tenByTen()).text();
   EXPECT_NE(help.find("1 to 1000, default 10\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("the classic one: 10 x 10 cells, 100 humans, 5 zombies"), std::string::npos)
+  EXPECT_NE(help.find("the classic one: 10 x 10 cells, 100 humans,\n5 zombies"), std::string::npos)
       << help;
 }
 
@@ -202,9 +203,16 @@ TEST(CommandLineTest, HelpNamesEveryOptionWithItsLimitsAndDefault) {
           "0 to 2147483647, default 90", "--seed S", "0 to 4294967295", "--rng classic|stream",
           "default classic",
           // the keys of a run, what it shows beside the board
-          "Space pauses", "q ends the run", "status line", "chart", "NO_COLOR"}) {
+          "Space pauses", "q ends the run", "0 brings back", "? shows the keys", "status line",
+          "chart", "who died out", "NO_COLOR"}) {
       EXPECT_NE(help.find(entry), std::string::npos) << entry;
     }
+    // Every line fits a window of 80 columns, and the words are a user's, not the code's.
+    std::istringstream lines(help);
+    for (std::string helpLine; std::getline(lines, helpLine);) {
+      EXPECT_LE(helpLine.size(), 80u) << helpLine;
+    }
+    EXPECT_EQ(help.find("breeding count"), std::string::npos) << help;
     // Painting every day in full is for comparisons, not for users: a hidden option.
     EXPECT_EQ(help.find("full-repaint"), std::string::npos) << help;
   }
