@@ -140,6 +140,39 @@ TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
   }
 }
 
+// A first pause of a second or more is shown: the status line alone, before day 1, with when
+// day 1 comes; the pauses are the same, read from the clock as often. A shorter one shows
+// nothing before day 1.
+TEST(RunPaceTest, ALongFirstPauseShowsTheStatusLineAndKeepsThePace) {
+  for (const int delay : {RunControl::WAITING_LINE_MS, FRAME_DELAY_MS}) {
+    City city;
+    city.spawn<Zombie>(0, 0);
+    city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
+    city.day = DAY_LIMIT - 2;
+    city.countOrganisms();
+    FakeClock clock;
+    RunControl control(city, clock.clock());
+    control.setDelay(delay);
+    fake_console::setWindowSize({100, 50});
+    fake_console::forgetDays();
+    control.run();
+    fake_console::setWindowSize({});
+    const std::vector<std::string>& days = fake_console::days();
+    const bool long_ = delay >= RunControl::WAITING_LINE_MS;
+    ASSERT_EQ(days.size(), long_ ? 3u : 2u) << delay;
+    if (long_) {
+      EXPECT_EQ(count(days[0], "*************** DAY "), 0);
+      EXPECT_NE(days[0].find("Humans 1  Zombies 1  1000 ms a day  day 1 in 1 s"), std::string::npos)
+          << days[0];
+    }
+    EXPECT_EQ(count(days[long_ ? 1 : 0], "*************** DAY "), 1) << delay;
+    ASSERT_EQ(clock.deadlines.size(), 3u) << delay;
+    for (std::size_t i = 0; i < clock.deadlines.size(); ++i) {
+      EXPECT_EQ(clock.deadlines[i], clock.sleptFrom[i] + static_cast<std::uint64_t>(delay));
+    }
+  }
+}
+
 TEST(RunSessionTest, AnotherRunStartsFromAFullPopulationOnDayZero) {
   City city;
   ConsoleInput input = keys("y\ry\rn\r");

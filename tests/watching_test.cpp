@@ -30,10 +30,12 @@ int headerDay(const VtScreen& screen) {
   return std::stoi(day[1]);
 }
 
-// A slow run (20 ms a day) on a window of the given size, some days into it.
+// A slow run (20 ms a day), or the program given, on a window of the given size, some days
+// into it.
 struct Watching {
-  explicit Watching(int columns = 100, int rows = 50)
-      : session(SLOW_PROGRAM, {columns, rows, false}), columns(columns), rows(rows) {
+  explicit Watching(int columns = 100, int rows = 50) : Watching(SLOW_PROGRAM, columns, rows) {}
+  Watching(const Command& program, int columns, int rows)
+      : session(program, {columns, rows, false}), columns(columns), rows(rows) {
     session.onOutput([this](const std::string& chunk, Clock::time_point at) {
       for (std::size_t i = chunk.find(FRAME_ENDS); i != std::string::npos;
            i = chunk.find(FRAME_ENDS, i + 1)) {
@@ -46,12 +48,15 @@ struct Watching {
     session.send("y\r");
     return waitForFrames(session, 0, days, milliseconds(5000)) != std::string::npos;
   }
+  // The status line under the ruled board.
+  std::string statusLine() const { return screen().row(43); }
   VtScreen screen() const { return screenOf(session.output(), columns, rows); }
-  // Sends key and waits until the window shows text (or two seconds have passed). Frames
+  // Sends key and waits until the window shows text (or the timeout has passed). Frames
   // carry only the cells that changed, so the window is read, not the bytes.
-  bool press(const std::string& key, const std::string& text) {
+  bool press(const std::string& key, const std::string& text,
+             milliseconds timeout = milliseconds(2000)) {
     session.send(key);
-    const auto deadline = Clock::now() + milliseconds(2000);
+    const auto deadline = Clock::now() + timeout;
     for (;;) {
       if (screen().text().find(text) != std::string::npos) return true;
       if (Clock::now() >= deadline) return false;
@@ -399,6 +404,131 @@ TEST(WatchingTest, ChartAndStatusLineShowTheCountsOfTheBoardsOwnDay) {
   endWithCtrlC(session);
 }
 
+// With no pause at all every key still works: the wait looks at the input before it returns.
+// The run is a seeded one of eleven thousand days, so that it lasts while the keys are tried.
+TEST(WatchingTest, KeysWorkAtDelayZero) {
+  Watching run({PROGRAM_PATH, "--seed", "20", "--days", "1000000", "--delay", "0"}, 100, 50);
+  ASSERT_TRUE(run.start(20));
+  ASSERT_TRUE(run.press(" ", "paused")) << run.statusLine();
+  const int pausedOn = headerDay(run.screen());
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(headerDay(run.screen()), pausedOn) << "a day passed while paused";
+  EXPECT_TRUE(run.press(".", "DAY " + std::to_string(pausedOn + 1) + " "));
+  EXPECT_TRUE(run.press("-", "10 ms a day")) << run.statusLine();
+  EXPECT_TRUE(run.press("0", "  0 ms a day")) << run.statusLine();
+  EXPECT_TRUE(run.press("?", "Space pause/resume")) << run.statusLine();
+  EXPECT_TRUE(run.press(" ", "Humans ")) << run.statusLine();  // going again, the keys hidden
+  const std::size_t mark = run.session.output().size();
+  run.session.send("q");
+  ASSERT_TRUE(run.session.waitFor(RESTART, milliseconds(2000), mark)) << run.statusLine();
+  EXPECT_EQ(outcomeBeside(run.screen()), "You ended the run on day " +
+                                             std::to_string(headerDay(run.screen())));
+  endWithCtrlC(run.session);
+}
+
+// The longest pause a user can give is doubled without overflowing: "-" keeps it, "+" halves
+// it and "-" doubles that back. Meanwhile the first pause shows the status line, and no day
+// comes.
+TEST(WatchingTest, MinusAtTheLongestPaceKeepsIt) {
+  Watching run({PROGRAM_PATH, "--seed", "14", "--delay", "2147483647"}, 100, 50);
+  ASSERT_TRUE(run.session.waitFor(START, milliseconds(5000)));
+  run.session.send("y\r");
+  ASSERT_TRUE(run.press("", "2147483647 ms a day  day 1 in 597 h")) << run.statusLine();
+  run.session.send("-");
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_NE(run.statusLine().find("2147483647 ms a day"), std::string::npos) << run.statusLine();
+  EXPECT_TRUE(run.press("+", "1073741823 ms a day")) << run.statusLine();
+  EXPECT_TRUE(run.press("-", "2147483646 ms a day")) << run.statusLine();
+  EXPECT_TRUE(run.press("0", "2147483647 ms a day")) << run.statusLine();
+  EXPECT_EQ(headerDay(run.screen()), -1) << "a day came";
+  endWithCtrlC(run.session);
+}
+
+// A long first pause: at once the window is cleared, the question and its answer gone, and the
+// status line stands where it will under the board, saying when day 1 comes; the keys work
+// meanwhile, and day 1 still comes a pause after the yes.
+TEST(WatchingTest, ALongFirstPauseShowsTheStatusLineAtOnce) {
+  Watching run({PROGRAM_PATH, "--seed", "14", "--delay", "1500"}, 100, 50);
+  ASSERT_TRUE(run.session.waitFor(START, milliseconds(5000)));
+  const auto yes = Clock::now();
+  run.session.send("y\r");
+  ASSERT_NE(waitForFrames(run.session, 0, 1, milliseconds(1000)), std::string::npos);
+  EXPECT_LT(Clock::now() - yes, milliseconds(1000)) << "nothing drawn before day 1";
+  VtScreen screen = run.screen();
+  EXPECT_EQ(screen.row(43), "Humans 100  Zombies 5  1500 ms a day  day 1 in 1.5 s  seed 14  "
+                            "Space . + - 0 q ?");
+  for (int y = 0; y < 50; ++y) {
+    if (y != 43) {
+      EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y << ": " << screen.row(y);
+    }
+  }
+  EXPECT_TRUE(run.press("?", "Space pause/resume"));
+  EXPECT_TRUE(run.press("x", "day 1 in "));
+  // Day 1 one pause after the yes, in its place above the status line.
+  ASSERT_TRUE(run.press("", "DAY 1 ", milliseconds(5000)));
+  EXPECT_GE(Clock::now() - yes, milliseconds(1400));
+  screen = run.screen();
+  EXPECT_EQ(headerDay(screen), 1);
+  int humans = -1;
+  int zombies = -1;
+  EXPECT_TRUE(statusCounts(screen, 43, humans, zombies)) << screen.row(43);
+  EXPECT_EQ(screen.row(43).find("day 1 in"), std::string::npos) << screen.row(43);
+  endWithCtrlC(run.session);
+}
+
+// How the run ended stands beside the census, which stays where and as it is, and the
+// question under it.
+struct OutcomeCase {
+  const char* name;
+  Command program;
+  const char* key;  // pressed during the run ("" for none)
+  const char* outcome;  // a pattern
+};
+
+class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(OutcomeTest, TheOutcomeStandsBesideTheCensus) {
+  const OutcomeCase& c = GetParam();
+  PtySession session(c.program, {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 1, milliseconds(5000)), std::string::npos);
+  session.send(c.key);
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+  const VtScreen screen = screenOf(session.output(), 100, 50);
+  const int day = headerDay(screen);
+  EXPECT_EQ(screen.row(43),
+            "*************** CENSUS for DAY " + std::to_string(day) + " ***************");
+  const int humans = censusCount(screen, "Human Count");
+  const int zombies = censusCount(screen, "Zombie Count");
+  EXPECT_EQ(censusLine(screen, 44), "Human Count: " + std::to_string(humans));
+  EXPECT_EQ(screen.row(45), "Zombie Count: " + std::to_string(zombies));
+  EXPECT_EQ(screen.row(46) + " ", RESTART);
+  EXPECT_EQ(screen.cursorY(), 46);
+  const std::string outcome = outcomeBeside(screen);
+  EXPECT_TRUE(std::regex_match(outcome, std::regex(c.outcome))) << outcome;
+  // On the day of the census.
+  EXPECT_NE(outcome.find("day " + std::to_string(day)), std::string::npos) << outcome;
+  session.send("n\r");
+  EXPECT_EQ(WEXITSTATUS(session.waitForExit(milliseconds(5000))), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"DayLimit", FAST_PROGRAM, "", "The day limit was reached: day 1000"},
+        OutcomeCase{"ZombiesDiedOut",
+                    {PROGRAM_PATH, "--seed", "14", "--days", "5000", "--delay", "0"},
+                    "",
+                    "Zombies died out on day \\d+"},
+        OutcomeCase{"HumansDiedOut",
+                    {PROGRAM_PATH, "--seed", "6", "--zombies", "60", "--starve", "8", "--delay",
+                     "1"},
+                    "",
+                    "Humans died out on day \\d+"},
+        OutcomeCase{"EndedByTheUser", SLOW_PROGRAM, "q", "You ended the run on day \\d+"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
   PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
@@ -457,6 +587,65 @@ TEST(QuestionTest, EscapeErasesTheAnswerAndTheQuestionStandsInPlace) {
   EXPECT_EQ(screen.scrolls(), 0);
   endWithCtrlC(session);
 }
+
+// A new width at a question: the question and what was typed are wrapped as a window of that
+// width shows text written into it, the cursor after the answer; back at the old width they
+// stand on one row again, and typing goes on at the end of the answer.
+struct ResizeCase {
+  const char* name;
+  bool afterARun;  // at the restart question, or at the start one
+};
+
+class QuestionResizeTest : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(QuestionResizeTest, ResizeAtAQuestionRewrapsItAndTypingGoesOn) {
+  const ResizeCase& c = GetParam();
+  PtySession session(FAST_PROGRAM, {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  std::string question = START;
+  if (c.afterARun) {
+    session.send("y\r");
+    ASSERT_TRUE(session.waitFor(RESTART, milliseconds(60000)));
+    question = RESTART;
+  }
+  session.send("ab");
+  ASSERT_TRUE(session.waitFor(question + "ab", milliseconds(5000)));
+  const int row = screenOf(session.output(), 100, 50).cursorY();
+  std::vector<Resize> resizes;
+  auto resizeTo = [&](int columns) {
+    const std::size_t mark = session.output().size();
+    resizes.push_back({mark, columns, 50});
+    session.resize(columns, 50);
+    // The whole window is shown again, the question last.
+    ASSERT_TRUE(session.waitFor("ab", milliseconds(5000), mark));
+  };
+  const std::string answered = question + "ab";
+  resizeTo(40);
+  VtScreen screen = screenOf(session.output(), 100, 50, resizes);
+  for (std::size_t at = 0, y = static_cast<std::size_t>(row); at < answered.size(); at += 40, ++y) {
+    std::string expected = answered.substr(at, 40);
+    while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+    EXPECT_EQ(screen.row(static_cast<int>(y)), expected) << "row " << y;
+  }
+  EXPECT_EQ(screen.cursorY(), row + static_cast<int>(answered.size()) / 40);
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(answered.size()) % 40);
+  resizeTo(100);
+  screen = screenOf(session.output(), 100, 50, resizes);
+  EXPECT_EQ(screen.row(row), answered);
+  EXPECT_EQ(screen.cursorY(), row);
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(answered.size()));
+  const std::size_t mark = session.output().size();
+  session.send("y");
+  ASSERT_TRUE(session.waitFor("y", milliseconds(5000), mark));
+  screen = screenOf(session.output(), 100, 50, resizes);
+  EXPECT_EQ(screen.row(row), answered + "y");
+  EXPECT_EQ(screen.cursorX(), static_cast<int>(answered.size()) + 1);
+  endWithCtrlC(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionResizeTest,
+                         ::testing::Values(ResizeCase{"Start", false}, ResizeCase{"Restart", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuestionTest, CtrlDAtAnEmptyAnswerEndsTheProgram) {
   PtySession session(FAST_PROGRAM, {});

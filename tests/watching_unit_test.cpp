@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fake/recording_canvas.h"
 #include "interactive/chart_scale.h"
+#include "interactive/population_chart.h"
 #include "interactive/run_control.h"
 #include "interactive/run_keys.h"
 #include "interactive/status_line.h"
@@ -95,6 +97,56 @@ TEST(StatusLineTest, FitsTheWidthGivingUpTheKeysFirst) {
     // The counts come first, whole or cut at the edge.
     EXPECT_EQ(line.substr(0, counts.size()), counts.substr(0, line.size())) << line;
   }
+}
+
+// The chart drawn a day at a time is the chart drawn whole from the same days: each day it
+// composes the columns it changes, and composes the whole picture only when its scale moves
+// (an axis's top, the days a column). Each kind's line lies in its own panel only.
+TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
+  constexpr int COLUMNS = 58;
+  constexpr int ROWS = 40;
+  PopulationChart daily;
+  std::vector<std::pair<int, int>> counts;
+  for (int day = 1; day <= 300; ++day) {
+    // Humans rising to 380 and falling back, zombies from 5 to 40 and back.
+    const int humans = 100 + (day < 150 ? day * 28 / 15 : (300 - day) * 28 / 15);
+    const int zombies = 5 + (day % 100 < 50 ? day % 100 : 100 - day % 100) * 35 / 50;
+    counts.emplace_back(humans, zombies);
+    daily.record(humans, zombies);
+    fake_console::RecordingCanvas drawnDaily;
+    daily.draw(drawnDaily, 0, 0, COLUMNS, ROWS);
+
+    PopulationChart whole;
+    for (const auto& [h, z] : counts) whole.record(h, z);
+    fake_console::RecordingCanvas drawnWhole;
+    whole.draw(drawnWhole, 0, 0, COLUMNS, ROWS);
+    for (int y = 0; y < ROWS; ++y) {
+      for (int x = 0; x < COLUMNS; ++x) {
+        ASSERT_EQ(drawnDaily.at(x, y), drawnWhole.at(x, y))
+            << "day " << day << ", column " << x << ", row " << y;
+      }
+    }
+    // The humans' panel above the zombies' title row, the zombies' below it.
+    int zombiesTitle = -1;
+    for (int y = 0; y < ROWS && zombiesTitle < 0; ++y) {
+      if (drawnDaily.text(y).find("zombies  highest") != std::string::npos) zombiesTitle = y;
+    }
+    ASSERT_GT(zombiesTitle, 2) << "day " << day;
+    for (int y = 0; y < ROWS; ++y) {
+      for (int x = 0; x < COLUMNS; ++x) {
+        const screen::Style style = drawnDaily.at(x, y).style;
+        if (style == screen::Style::HumanSeries) {
+          EXPECT_LT(y, zombiesTitle) << day;
+        } else if (style == screen::Style::ZombieSeries) {
+          EXPECT_GT(y, zombiesTitle) << day;
+        }
+      }
+    }
+  }
+  // 300 days in 54 columns: 1 to 6 days a column, and the tops the counts rise through (the
+  // zombies' in steps of 5); a tenth of the days at most.
+  EXPECT_LE(daily.wholeCompositions(), 30);
+  EXPECT_GE(daily.wholeCompositions(), 6);
 }
 
 // At 55 columns a replayable run keeps a short form of the keys: the seed goes first.

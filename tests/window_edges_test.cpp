@@ -1,7 +1,9 @@
 // The window's edges and ends, read off what a terminal shows: lines as wide as the window or
 // wider, the census after a size notice, a window the census scrolled, a resize before the
-// next run, the end of input at the restart question, and long lines after the program ends.
+// next run, the end of input at the restart question, long lines after the program ends, and
+// a window larger than any screen.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -163,6 +165,40 @@ TEST(WindowEdgesTest, AfterTheProgramEndsLongLinesWrapAgain) {
   screen.feed("\r" + std::string(100, 'a') + "bc");
   EXPECT_EQ(screen.row(row), std::string(100, 'a'));
   EXPECT_EQ(screen.row(row + 1).substr(0, 2), "bc");
+}
+
+// A window of 30000 x 30000 cells costs what is drawn in it, not what it could hold: the
+// program runs a day, ends the run and leaves under a limit of 256 MB of address space, where
+// a cell kept for every cell of the window (8 bytes each) would need 7 GB.
+TEST(WindowEdgesTest, AHugeWindowCostsWhatIsDrawn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit";
+#endif
+#endif
+  PtySession session(
+      [] {
+        const rlim_t limit = rlim_t{256} << 20;
+        const struct rlimit addressSpace = {limit, limit};
+        ::setrlimit(RLIMIT_AS, &addressSpace);
+        execCommand(SLOW_PROGRAM);
+        return 127;
+      },
+      {30000, 30000, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_NE(waitForFrames(session, 0, 3, milliseconds(5000)), std::string::npos)
+      << session.output().substr(session.output().size() > 300 ? session.output().size() - 300 : 0);
+  const std::size_t mark = session.output().size();
+  session.send("q");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000), mark));
+  EXPECT_NE(session.output().find("You ended the run on day ", mark), std::string::npos);
+  session.send("n\r");
+  const int status = session.waitForExit(milliseconds(5000));
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The window's model applies what the program writes as a terminal would, in one table: the
 // wrap at the last column, backspace across a wrap, a line written anew over a longer one, a
 // scroll at the last row, a line cut at the edge while animating, a day writing its rows anew,
-// and a window shrunk around the cursor and grown back. Every row that holds other text than
+// a window shrunk around the cursor and grown back, a new width that wraps the cursor's line
+// anew, and text written above the cursor. Every row that holds other text than
 // at the last presentation must be reported changed, or it would never be shown.
 #include "platform/window_model.h"
 
@@ -250,6 +251,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {"one", "two", "three", "four", "abc"},
                   3,
                   4,
+                  0},
+        // A new width wraps the cursor's line anew, as if written in it: the answer after the
+        // question, the cursor after the answer; back at the old width it is one row again,
+        // and the next key goes at its end. The rows above keep their cells.
+        ModelCase{"NarrowerWindowWrapsTheCursorsLineAnew",
+                  8,
+                  4,
+                  [](WindowModel& m) {
+                    write(m, "census\nask? ab");
+                    m.resize(4, 4);
+                  },
+                  {"census", "ask?", " ab", ""},
+                  3,
+                  2,
+                  0},
+        ModelCase{"WiderWindowJoinsItAndTypingGoesOn",
+                  8,
+                  4,
+                  [](WindowModel& m) {
+                    write(m, "census\nask? ab");
+                    m.resize(4, 4);
+                    m.resize(8, 4);
+                    write(m, "y");
+                  },
+                  {"census", "ask? aby", "", ""},
+                  8,
+                  1,
+                  0},
+        // A line that needs more rows than are blank under it lays the top rows aside.
+        ModelCase{"WrappedLineAtTheLastRowLaysTheTopAside",
+                  8,
+                  3,
+                  [](WindowModel& m) {
+                    write(m, "one\ntwo\nask? abc");
+                    m.resize(4, 3);
+                  },
+                  {"two", "ask?", " abc"},
+                  4,
+                  2,
+                  0},
+        // Text above the cursor, the cursor left where it was; cut at the window's edge.
+        ModelCase{"TextWrittenAboveTheCursor",
+                  12,
+                  3,
+                  [](WindowModel& m) {
+                    write(m, "Count: 5\nask? ");
+                    m.writeAt(10, 0, "said", 4);
+                    write(m, "y");
+                  },
+                  {"Count: 5  sa", "ask? y", ""},
+                  6,
+                  1,
                   0},
         // Output that is not a window: no wrap, no scroll; the grid grows with the text.
         ModelCase{"NoWindowNeitherWrapsNorScrolls",
