@@ -485,6 +485,9 @@ struct OutcomeCase {
   const char* outcome;  // a pattern
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(OutcomeTest, TheOutcomeStandsBesideTheCensus) {
@@ -595,6 +598,8 @@ struct ResizeCase {
   const char* name;
   bool afterARun;  // at the restart question, or at the start one
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class QuestionResizeTest : public ::testing::TestWithParam<ResizeCase> {};
 
