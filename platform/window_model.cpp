@@ -118,6 +118,7 @@ void WindowModel::put(char32_t character, screen::Style style) {
   if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
+    row.changed = true;
     const auto x = static_cast<std::size_t>(x_);
     if (x < row.cells.size()) {
       row.cells[x] = Cell{character, style};

@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   0,
                   0},
-        // A day keeps the part of a row the day before drew, blank elsewhere; a row that text
-        // has written over since is not kept.
+        // A day keeps a row the day before drew, and a cell put on it changes it; a row that
+        // text has written over since is not kept.
         ModelCase{"DayKeepsWhatTheDayBeforeDrew", 6, 3,
                   [](WindowModel& m) {
                     m.beginFrame();
@@ -214,14 +214,30 @@ INSTANTIATE_TEST_SUITE_P(
                     m.moveTo(0, 1);
                     write(m, "xy");
                     m.beginFrame();
-                    EXPECT_TRUE(m.keepRow(0, 1, 4));
+                    EXPECT_TRUE(m.keepRow(0, 0, 6));
+                    m.moveTo(2, 0);
+                    m.put(U'Q', screen::Style::Text);  // a cell put on a kept row changes it
                     EXPECT_FALSE(m.keepRow(1, 0, 6));
+                    EXPECT_FALSE(m.keepRow(0, 0, 6));  // once a day
                     EXPECT_FALSE(m.keepRow(2, 0, 6));  // the day before drew nothing there
                     m.moveTo(0, 2);
                     put(m, "z");
                     m.endFrame();
                   },
-                  {" bcd", "xyijkl", "z"}, 1, 2, 0},
+                  {"abQdef", "xyijkl", "z"}, 1, 2, 0},
+        // Keeping a part of a row blanks the rest, as a row written anew.
+        ModelCase{"DayKeepsPartOfARow", 6, 3,
+                  [](WindowModel& m) {
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    put(m, "abcdef");
+                    m.endFrame();
+                    present(m);
+                    m.beginFrame();
+                    EXPECT_TRUE(m.keepRow(0, 1, 4));
+                    m.endFrame();
+                  },
+                  {" bcd", "", ""}, 5, 0, 0},
         ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
                   6,
                   3,
