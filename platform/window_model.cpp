@@ -133,6 +133,9 @@ void WindowModel::put(char32_t character, screen::Style style) {
 }
 
 void WindowModel::startRowOfFrame(Row& row) const {
+  // What the day before left is laid aside, for a part of the row to be kept.
+  row.beforeIsLastDay = row.day != 0 && row.day + 1 == days_;
+  row.before.swap(row.cells);
   row.day = days_;
   row.cells.clear();
   row.continuesAbove = false;
@@ -216,23 +219,39 @@ bool WindowModel::keepRow(int y, int from, int to) {
   // Past the window's edges nothing would show: there is nothing to keep.
   if (rows_ > 0 && y >= rows_) return true;
   Row& row = rowAt(y);
-  if (row.writtenThisFrame || row.day == 0 || row.day + 1 != days_) return false;
-  row.writtenThisFrame = true;
-  row.day = days_;
-  row.continuesAbove = false;
-  // The rest of the row is the day's to write anew, as if the row had been blanked.
   std::vector<Cell>& cells = row.cells;
-  const auto begin = std::min(cells.size(), static_cast<std::size_t>(from));
-  const auto end = std::min(cells.size(), static_cast<std::size_t>(to));
-  for (std::size_t x = 0; x < begin; ++x) {
-    if (cells[x] != BLANK) {
-      cells[x] = BLANK;
+  if (!row.writtenThisFrame) {
+    if (row.day == 0 || row.day + 1 != days_) return false;
+    row.before.assign(cells.begin(), cells.end());
+    row.beforeIsLastDay = true;
+    row.writtenThisFrame = true;
+    row.day = days_;
+    row.continuesAbove = false;
+    // The rest of the row is the day's to write anew, as if the row had been blanked.
+    const auto begin = std::min(cells.size(), static_cast<std::size_t>(from));
+    const auto end = std::min(cells.size(), static_cast<std::size_t>(to));
+    for (std::size_t x = 0; x < begin; ++x) {
+      if (cells[x] != BLANK) {
+        cells[x] = BLANK;
+        row.changed = true;
+      }
+    }
+    if (cells.size() > end) {
+      cells.resize(end);
       row.changed = true;
     }
+    return true;
   }
-  if (cells.size() > end) {
-    cells.resize(end);
-    row.changed = true;
+  // The row is already the day's: another part of it is taken back from the day before.
+  if (!row.beforeIsLastDay) return false;
+  const std::vector<Cell>& before = row.before;
+  const auto end = std::min(before.size(), static_cast<std::size_t>(to));
+  if (cells.size() < end) cells.resize(end, BLANK);
+  for (auto x = static_cast<std::size_t>(from); x < end; ++x) {
+    if (cells[x] != before[x]) {
+      cells[x] = before[x];
+      row.changed = true;
+    }
   }
   return true;
 }

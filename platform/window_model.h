@@ -48,8 +48,9 @@ class WindowModel : public screen::Canvas {
   int penY() const override { return y_; }
   // A cell of the day at the cursor, which moves one column on.
   void put(char32_t character, screen::Style style) override;
-  // In a day, before anything else is put on row y: the row keeps its cells from..to-1 as the
-  // day before left them (and is blank elsewhere), when nothing has changed them since.
+  // In a day: row y keeps its cells from..to-1 as the day before left them, when nothing has
+  // changed them since. The first part kept or cell put starts the row anew, blank elsewhere;
+  // more parts can be kept after that (the board's, then the chart's).
   bool keepRow(int y, int from, int to) override;
   void clear();
   // Blanks the cursor's row from the cursor on.
@@ -92,6 +93,9 @@ class WindowModel : public screen::Canvas {
     int writtenTo = 0;
     // The day that wrote it last, counted from 1; 0 once text or a clearing changed it.
     unsigned day = 0;
+    // While a day writes it: the cells as it found them, and whether they are the last day's.
+    std::vector<Cell> before;
+    bool beforeIsLastDay = false;
   };
   Row& rowAt(int y);
   void putTextByte(unsigned char byte);

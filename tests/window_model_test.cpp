@@ -218,14 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                     m.moveTo(2, 0);
                     m.put(U'Q', screen::Style::Text);  // a cell put on a kept row changes it
                     EXPECT_FALSE(m.keepRow(1, 0, 6));
-                    EXPECT_FALSE(m.keepRow(0, 0, 6));  // once a day
                     EXPECT_FALSE(m.keepRow(2, 0, 6));  // the day before drew nothing there
                     m.moveTo(0, 2);
                     put(m, "z");
                     m.endFrame();
                   },
                   {"abQdef", "xyijkl", "z"}, 1, 2, 0},
-        // Keeping a part of a row blanks the rest, as a row written anew.
+        // Keeping parts of a row blanks the rest, as a row written anew.
         ModelCase{"DayKeepsPartOfARow", 6, 3,
                   [](WindowModel& m) {
                     m.beginFrame();
@@ -234,10 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
                     m.endFrame();
                     present(m);
                     m.beginFrame();
-                    EXPECT_TRUE(m.keepRow(0, 1, 4));
+                    EXPECT_TRUE(m.keepRow(0, 1, 3));
+                    EXPECT_TRUE(m.keepRow(0, 4, 5));  // a second part, of another producer
+                    m.moveTo(0, 1);
+                    m.put(U'z', screen::Style::Text);
+                    EXPECT_FALSE(m.keepRow(1, 0, 6));  // nothing there the day before
                     m.endFrame();
                   },
-                  {" bcd", "", ""}, 5, 0, 0},
+                  {" bc e", "z", ""}, 1, 1, 0},
         ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
                   6,
                   3,
