@@ -51,7 +51,7 @@ void WindowModel::presented() {
   for (Row& row : grid_) {
     row.writtenTo = 0;
     // A row the day has started stays marked: the day's writes to it need not mark it again.
-    row.changed = row.writtenThisFrame;
+    row.changed = row.writtenThisFrame ? Span{0, WHOLE_ROW} : Span{0, 0};
   }
 }
 
@@ -104,7 +104,7 @@ void WindowModel::putTextByte(unsigned char byte) {
       if (x > row.cells.size()) row.cells.resize(x, BLANK);
       row.cells.push_back(cell);
     }
-    row.changed = true;
+    markChanged(row, x_, x_ + 1);
     row.day = 0;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -118,7 +118,7 @@ void WindowModel::put(char32_t character, screen::Style style) {
   if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
-    row.changed = true;
+    markChanged(row, x_, x_ + 1);
     const auto x = static_cast<std::size_t>(x_);
     if (x < row.cells.size()) {
       row.cells[x] = Cell{character, style};
@@ -140,7 +140,16 @@ void WindowModel::startRowOfFrame(Row& row) const {
   row.cells.clear();
   row.continuesAbove = false;
   row.writtenThisFrame = true;
-  row.changed = true;
+  markChanged(row, 0, WHOLE_ROW);
+}
+
+void WindowModel::markChanged(Row& row, int from, int to) {
+  if (row.changed.from >= row.changed.to) {
+    row.changed = {from, to};
+    return;
+  }
+  row.changed.from = std::min(row.changed.from, from);
+  row.changed.to = std::max(row.changed.to, to);
 }
 
 void WindowModel::lineFeed() {
@@ -209,7 +218,7 @@ void WindowModel::eraseRestOfRow() {
   Row& row = grid_[static_cast<std::size_t>(y_)];
   if (static_cast<std::size_t>(x_) < row.cells.size()) {
     row.cells.resize(static_cast<std::size_t>(x_));
-    row.changed = true;
+    markChanged(row, x_, WHOLE_ROW);
     row.day = 0;
   }
 }
@@ -233,12 +242,12 @@ bool WindowModel::keepRow(int y, int from, int to) {
     for (std::size_t x = 0; x < begin; ++x) {
       if (cells[x] != BLANK) {
         cells[x] = BLANK;
-        row.changed = true;
+        markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
       }
     }
     if (cells.size() > end) {
       cells.resize(end);
-      row.changed = true;
+      markChanged(row, static_cast<int>(end), WHOLE_ROW);
     }
     return true;
   }
@@ -250,7 +259,7 @@ bool WindowModel::keepRow(int y, int from, int to) {
   for (auto x = static_cast<std::size_t>(from); x < end; ++x) {
     if (cells[x] != before[x]) {
       cells[x] = before[x];
-      row.changed = true;
+      markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
     }
   }
   return true;

@@ -79,8 +79,19 @@ class WindowModel : public screen::Canvas {
   // or the rows moved (a scroll, a clearing, a new size). A row not reported holds what was
   // presented, so a presentation need not compare it.
   bool rowChangedSincePresented(int y) const {
-    return rowsChanged_ || (y >= 0 && static_cast<std::size_t>(y) < grid_.size() &&
-                            grid_[static_cast<std::size_t>(y)].changed);
+    return rowsChanged_ || changedSpan(y).from < changedSpan(y).to;
+  }
+  // The columns of row y that may hold other cells than at the last presentation; all of them
+  // (0 to WHOLE_ROW) where the rows moved or the row was written anew.
+  struct Span {
+    int from;
+    int to;
+  };
+  static constexpr int WHOLE_ROW = 1 << 30;
+  Span changedSpan(int y) const {
+    if (rowsChanged_) return {0, WHOLE_ROW};
+    if (y < 0 || static_cast<std::size_t>(y) >= grid_.size()) return {0, 0};
+    return grid_[static_cast<std::size_t>(y)].changed;
   }
   void presented();
 
@@ -89,7 +100,7 @@ class WindowModel : public screen::Canvas {
     std::vector<Cell> cells;
     bool continuesAbove = false;  // text wrapped into it from the row above
     bool writtenThisFrame = false;
-    bool changed = false;  // since the last presentation
+    Span changed{0, 0};  // since the last presentation
     int writtenTo = 0;
     // The day that wrote it last, counted from 1; 0 once text or a clearing changed it.
     unsigned day = 0;
@@ -98,6 +109,7 @@ class WindowModel : public screen::Canvas {
     bool beforeIsLastDay = false;
   };
   Row& rowAt(int y);
+  static void markChanged(Row& row, int from, int to);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
   void startRowOfFrame(Row& row) const;
