@@ -118,13 +118,20 @@ void WindowModel::put(char32_t character, screen::Style style) {
   if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
-    markChanged(row, x_, x_ + 1);
+    if (row.kept) {
+      // On a kept row what is put is the day's too; a run of cells is one part.
+      if (!row.covered.empty() && row.covered.back().to == x_) {
+        ++row.covered.back().to;
+      } else {
+        row.covered.push_back({x_, x_ + 1});
+      }
+    }
     const auto x = static_cast<std::size_t>(x_);
-    if (x < row.cells.size()) {
-      row.cells[x] = Cell{character, style};
-    } else {
-      if (x > row.cells.size()) row.cells.resize(x, BLANK);
-      row.cells.push_back(Cell{character, style});
+    const Cell cell{character, style};
+    if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
+    if (row.cells[x] != cell) {
+      row.cells[x] = cell;
+      markChanged(row, x_, x_ + 1);
     }
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -228,31 +235,24 @@ bool WindowModel::keepRow(int y, int from, int to) {
   // Past the window's edges nothing would show: there is nothing to keep.
   if (rows_ > 0 && y >= rows_) return true;
   Row& row = rowAt(y);
-  std::vector<Cell>& cells = row.cells;
   if (!row.writtenThisFrame) {
     if (row.day == 0 || row.day + 1 != days_) return false;
-    row.before.assign(cells.begin(), cells.end());
-    row.beforeIsLastDay = true;
+    // The row keeps the last day's cells for now; at the day's end what no part kept and
+    // nothing was put on is blanked, as in a row written anew.
     row.writtenThisFrame = true;
     row.day = days_;
     row.continuesAbove = false;
-    // The rest of the row is the day's to write anew, as if the row had been blanked.
-    const auto begin = std::min(cells.size(), static_cast<std::size_t>(from));
-    const auto end = std::min(cells.size(), static_cast<std::size_t>(to));
-    for (std::size_t x = 0; x < begin; ++x) {
-      if (cells[x] != BLANK) {
-        cells[x] = BLANK;
-        markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
-      }
-    }
-    if (cells.size() > end) {
-      cells.resize(end);
-      markChanged(row, static_cast<int>(end), WHOLE_ROW);
-    }
+    row.kept = true;
+    row.covered.assign(1, Span{from, to});
     return true;
   }
-  // The row is already the day's: another part of it is taken back from the day before.
+  if (row.kept) {
+    row.covered.push_back({from, to});
+    return true;
+  }
+  // The row was written anew this day: a part is taken back from the day before.
   if (!row.beforeIsLastDay) return false;
+  std::vector<Cell>& cells = row.cells;
   const std::vector<Cell>& before = row.before;
   const auto end = std::min(before.size(), static_cast<std::size_t>(to));
   if (cells.size() < end) cells.resize(end, BLANK);
@@ -265,9 +265,33 @@ bool WindowModel::keepRow(int y, int from, int to) {
   return true;
 }
 
+void WindowModel::blankWhatWasNotKept(Row& row) {
+  std::sort(row.covered.begin(), row.covered.end(),
+            [](const Span& a, const Span& b) { return a.from < b.from; });
+  std::vector<Cell>& cells = row.cells;
+  std::size_t x = 0;
+  auto blankUpTo = [&](std::size_t end) {
+    for (end = std::min(end, cells.size()); x < end; ++x) {
+      if (cells[x] == BLANK) continue;
+      cells[x] = BLANK;
+      markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
+    }
+  };
+  for (const Span& part : row.covered) {
+    blankUpTo(static_cast<std::size_t>(part.from));
+    x = std::max(x, static_cast<std::size_t>(part.to));
+  }
+  blankUpTo(cells.size());
+  row.kept = false;
+  row.covered.clear();
+}
+
 void WindowModel::endFrame() {
   inFrame_ = false;
-  for (Row& row : grid_) row.writtenThisFrame = false;
+  for (Row& row : grid_) {
+    if (row.kept) blankWhatWasNotKept(row);
+    row.writtenThisFrame = false;
+  }
   // The cursor rests where the day's text ended, inside the window.
   if (columns_ > 0) x_ = std::min(x_, columns_ - 1);
   if (rows_ > 0) y_ = std::min(y_, rows_ - 1);

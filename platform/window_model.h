@@ -107,9 +107,14 @@ class WindowModel : public screen::Canvas {
     // While a day writes it: the cells as it found them, and whether they are the last day's.
     std::vector<Cell> before;
     bool beforeIsLastDay = false;
+    // Kept by the day: it holds the last day's cells until the day ends, when those outside
+    // the parts covered (kept, or put on) are blanked.
+    bool kept = false;
+    std::vector<Span> covered;
   };
   Row& rowAt(int y);
   static void markChanged(Row& row, int from, int to);
+  static void blankWhatWasNotKept(Row& row);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
   void startRowOfFrame(Row& row) const;
