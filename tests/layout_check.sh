@@ -2,8 +2,7 @@
 # The folders keep their promises: the world and common/ include nothing of the console layer
 # or of the programs around the rules; the batch includes nothing of the interactive program;
 # only platform/posix/ and platform/windows/ include a system header of a terminal or the
-# Windows console. Fails naming
-# each include that breaks one. Usage: layout_check.sh SOURCE_DIR
+# Windows console. Fails naming each include that breaks one. Usage: layout_check.sh SOURCE_DIR
 set -u
 root=${1:?usage: layout_check.sh SOURCE_DIR}
 cd "$root" || exit 2
