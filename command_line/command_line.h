@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "batch/batch_options.h"
+#include "batch/summarize.h"
 #include "common/constants.h"
 #include "world/random.h"
 #include "world/setting_table.h"
@@ -16,7 +18,7 @@
 
 class CommandLine {
  public:
-  enum class Action { Run, Batch, ShowHelp, ShowVersion, Refuse };
+  enum class Action { Run, Batch, Summarize, ShowHelp, ShowVersion, Refuse };
 
   // The most runs of a combination: each of them has a seed of its own.
   static constexpr std::uint64_t MAX_BATCH_RUNS = std::uint64_t{1} << 32;
@@ -39,6 +41,18 @@ class CommandLine {
   bool fullRepaint() const { return fullRepaint_; }
   // For Batch: the experiment.
   const BatchOptions& batch() const { return batch_; }
+  // For Summarize (zombie-city summarize FILE...): the files and the outputs.
+  const Summarize::Options& summarize() const { return summarize_; }
+  Summarize::Options& summarizeOptions() { return summarize_; }
+  // How the summarize line ends, when it does not summarize.
+  void refuse(std::string text) {
+    action_ = Action::Refuse;
+    text_ = std::move(text);
+  }
+  void showHelp(std::string text) {
+    action_ = Action::ShowHelp;
+    text_ = std::move(text);
+  }
   // For ShowHelp and ShowVersion the text for standard output; for Refuse the lines for
   // standard error (what is wrong, then where to read more).
   const std::string& text() const { return text_; }
@@ -52,5 +66,6 @@ class CommandLine {
   RandomPlan plan_;
   bool fullRepaint_ = false;
   BatchOptions batch_;
+  Summarize::Options summarize_;
   std::string text_;
 };
