@@ -166,7 +166,7 @@ class Reader {
                const Settings& settings, std::uint32_t seed) {
     std::uint64_t days = 0, humans = 0, zombies = 0;
     const std::uint64_t cells = static_cast<std::uint64_t>(settings.size) * settings.size;
-    if (!number(place, fields[SETTINGS + 2], "days", 0, static_cast<std::uint64_t>(settings.dayLimit), days) ||
+    if (!number(place, fields[SETTINGS + 2], "the run's days", 0, static_cast<std::uint64_t>(settings.dayLimit), days) ||
         !number(place, fields[SETTINGS + 3], "final_humans", 0, cells, humans) ||
         !number(place, fields[SETTINGS + 4], "final_zombies", 0, cells, zombies)) {
       return false;

@@ -120,9 +120,9 @@ std::string tracePlot(const ExperimentSummary& summary,
                       "fill=\"#00aa00\" fill-opacity=\"0.12\"/><line x1=\"0\" y1=\"0\" x2=\"0\" "
                       "y2=\"6\" stroke=\"#00aa00\" stroke-width=\"2\" stroke-opacity=\"0.45\"/>"
                       "</pattern>");
-  SvgPlot::Series humans{"humans", "humans", HUMAN_COLOUR, "", SvgPlot::Marker::None,
+  SvgPlot::Series humans{"day_humans", "humans (mean)", HUMAN_COLOUR, "", SvgPlot::Marker::None,
                          SvgPlot::Range::Band, "rgba(0,0,170,0.18)", {}};
-  SvgPlot::Series zombies{"zombies", "zombies", ZOMBIE_COLOUR, "7 4", SvgPlot::Marker::None,
+  SvgPlot::Series zombies{"day_zombies", "zombies (mean)", ZOMBIE_COLOUR, "7 4", SvgPlot::Marker::None,
                           SvgPlot::Range::Band, "url(#" + hatch + ")", {}};
   for (std::size_t day = 0; day < days.size(); ++day) {
     const auto x = static_cast<double>(day);

@@ -97,7 +97,7 @@ const char* const SummaryTable::OUTCOMES_TITLE =
     "outcomes: % of the runs, with the 95 % interval (Wilson)";
 const char* const SummaryTable::DAYS_TITLE =
     "days: mean, standard deviation, quartiles; cut off: % of the runs that reached the day "
-    "limit;\nhumans, zombies: the mean final counts";
+    "limit;\nend H, end Z: the mean final counts of humans and zombies";
 
 std::string SummaryTable::held(const ExperimentSummary& summary) {
   const std::vector<const ExperimentSummary::Combination*> combinations = summary.combinations();
@@ -138,7 +138,7 @@ SummaryTable::Table SummaryTable::outcomeTable(const ExperimentSummary& summary)
 SummaryTable::Table SummaryTable::daysTable(const ExperimentSummary& summary) {
   const std::vector<SettingTable::Id> swept = summary.swept();
   Table table{settingNames(swept), {}};
-  for (const char* name : {"mean", "sd", "q1", "median", "q3", "cut off", "humans", "zombies"}) {
+  for (const char* name : {"mean", "sd", "q1", "median", "q3", "cut off", "end H", "end Z"}) {
     table.header.emplace_back(name);
   }
   for (const ExperimentSummary::Combination* combination : summary.combinations()) {
