@@ -162,13 +162,23 @@ class Reader {
                               : readDay(place, fields, settings, seed);
   }
 
+  // The three numbers after the seed: a day (at most the day limit) and two counts (at most
+  // the cells), under these names.
+  bool dayAndCounts(const Place& place, const std::vector<std::string>& fields,
+                    const Settings& settings, const std::array<const char*, 3>& names,
+                    std::uint64_t& day, std::uint64_t& humans, std::uint64_t& zombies) {
+    const std::uint64_t cells = static_cast<std::uint64_t>(settings.size) * settings.size;
+    return number(place, fields[SETTINGS + 2], names[0], 0,
+                  static_cast<std::uint64_t>(settings.dayLimit), day) &&
+           number(place, fields[SETTINGS + 3], names[1], 0, cells, humans) &&
+           number(place, fields[SETTINGS + 4], names[2], 0, cells, zombies);
+  }
+
   bool readRun(const Place& place, const std::vector<std::string>& fields,
                const Settings& settings, std::uint32_t seed) {
     std::uint64_t days = 0, humans = 0, zombies = 0;
-    const std::uint64_t cells = static_cast<std::uint64_t>(settings.size) * settings.size;
-    if (!number(place, fields[SETTINGS + 2], "the run's days", 0, static_cast<std::uint64_t>(settings.dayLimit), days) ||
-        !number(place, fields[SETTINGS + 3], "final_humans", 0, cells, humans) ||
-        !number(place, fields[SETTINGS + 4], "final_zombies", 0, cells, zombies)) {
+    if (!dayAndCounts(place, fields, settings, {"the run's days", "final_humans", "final_zombies"},
+                      days, humans, zombies)) {
       return false;
     }
     const std::string& name = fields[SETTINGS + 5];
@@ -196,10 +206,8 @@ class Reader {
   bool readDay(const Place& place, const std::vector<std::string>& fields,
                const Settings& settings, std::uint32_t seed) {
     std::uint64_t day = 0, humans = 0, zombies = 0;
-    const std::uint64_t cells = static_cast<std::uint64_t>(settings.size) * settings.size;
-    if (!number(place, fields[SETTINGS + 2], "day", 0, static_cast<std::uint64_t>(settings.dayLimit), day) ||
-        !number(place, fields[SETTINGS + 3], "day_humans", 0, cells, humans) ||
-        !number(place, fields[SETTINGS + 4], "day_zombies", 0, cells, zombies)) {
+    if (!dayAndCounts(place, fields, settings, {"day", "day_humans", "day_zombies"}, day, humans,
+                      zombies)) {
       return false;
     }
     const RunKey run{keyOf(settings), seed};

@@ -1,7 +1,6 @@
 // The command line: what the user asked for (a run with its settings, a batch of runs with the
-// settings swept, the help, the version) or, for anything the program cannot run, the usage
-// error to show. Parsing touches nothing
-// (no terminal, no output), so it happens before the terminal is set up; the caller prints
+// settings swept, the summary of a batch's CSVs, the help, the version) or, for anything the
+// program cannot run, the usage error to show. Parsing touches nothing (no terminal, no output), so it happens before the terminal is set up; the caller prints
 // the text to the stream that exitStatus() implies and ends, or runs with the options.
 #pragma once
 

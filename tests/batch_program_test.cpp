@@ -167,17 +167,7 @@ TEST(BatchProgramTest, ProgressShowsOnlyOnATerminal) {
   const std::vector<std::string> arguments =
       plus(SMALL_CITY, {"--batch", "200", "--days", "1000", "--seed", "3", "--jobs", "2"});
   PtySession terminal(
-      [&arguments] {
-        const int nothing = ::open("/dev/null", O_WRONLY);
-        ::dup2(nothing, STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(PROGRAM_PATH)};
-        for (const std::string& argument : arguments) {
-          argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(PROGRAM_PATH, argv.data());
-        return 127;
-      },
+      [&arguments] { return execWithoutStandardOutput(PROGRAM_PATH, arguments); },
       PtySession::Options());
   ASSERT_TRUE(terminal.waitFor(" runs/s, ", milliseconds(20000)));
   VtScreen during(100, 50);

@@ -50,6 +50,16 @@ pid_t start(const char* program, const std::vector<std::string>& arguments, int 
   return child;
 }
 
+int execWithoutStandardOutput(const char* program, const std::vector<std::string>& arguments) {
+  const int nothing = ::open("/dev/null", O_WRONLY);
+  ::dup2(nothing, STDOUT_FILENO);
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(program, argv.data());
+  return 127;
+}
+
 Ended run(const char* program, const std::vector<std::string>& arguments,
           const char* input) {
   const std::string outPath = temporaryPath("out");

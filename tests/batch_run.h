@@ -19,6 +19,10 @@ std::string temporaryPath(const std::string& name);
 pid_t start(const char* program, const std::vector<std::string>& arguments, int out, int err,
             const char* input = "/dev/null");
 
+// In a child process (a PtySession's): standard output to /dev/null, then the program with
+// these arguments; returns 127 only when it cannot be run.
+int execWithoutStandardOutput(const char* program, const std::vector<std::string>& arguments);
+
 struct Ended {
   int status = -1;  // the wait status
   std::string out;

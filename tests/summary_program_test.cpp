@@ -312,17 +312,7 @@ TEST(SummaryProgramTest, QuietDropsTheSummary) {
 // Runs the program on a pseudo-terminal (standard output to /dev/null); what the window shows.
 std::string onATerminal(const std::vector<std::string>& arguments) {
   PtySession terminal(
-      [&arguments] {
-        const int nothing = ::open("/dev/null", O_WRONLY);
-        ::dup2(nothing, STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(PROGRAM_PATH)};
-        for (const std::string& argument : arguments) {
-          argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(PROGRAM_PATH, argv.data());
-        return 127;
-      },
+      [&arguments] { return execWithoutStandardOutput(PROGRAM_PATH, arguments); },
       PtySession::Options());
   const int status = terminal.waitForExit(milliseconds(60000));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
