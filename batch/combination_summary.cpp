@@ -41,7 +41,7 @@ double CombinationSummary::share(Outcome outcome) const {
 double CombinationSummary::meanDays() const {
   assert(runs_ > 0);
   double total = 0;
-  for (const auto& [days, runs] : runsByDays_) total += static_cast<double>(days) * runs;
+  for (const auto& [days, runs] : runsByDays_) total += static_cast<double>(days) * static_cast<double>(runs);
   return total / static_cast<double>(runs_);
 }
 

@@ -64,7 +64,7 @@ std::vector<SettingTable::Id> ExperimentSummary::swept() const {
 std::vector<const ExperimentSummary::Combination*> ExperimentSummary::along(
     SettingTable::Id setting) const {
   const std::vector<const Combination*> found = combinations();
-  if (found.empty()) return found;
+  if (found.empty()) return {};
   // The smallest value of each setting; the combinations are in the order of their settings,
   // so those that hold every other setting there come in the order of the one that varies.
   Settings smallest = found.front()->settings;

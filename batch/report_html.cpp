@@ -48,6 +48,7 @@ std::string heldNote(const ExperimentSummary& summary, SettingTable::Id setting)
 std::vector<double> valuesOf(const std::vector<const ExperimentSummary::Combination*>& slice,
                              const SettingTable::Entry& entry) {
   std::vector<double> values;
+  values.reserve(slice.size());
   for (const ExperimentSummary::Combination* combination : slice) {
     values.push_back(entry.of(combination->settings));
   }

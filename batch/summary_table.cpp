@@ -54,6 +54,7 @@ std::string fraction(double value) {
 std::vector<std::string> settingCells(const ExperimentSummary::Combination& combination,
                                       const std::vector<SettingTable::Id>& swept) {
   std::vector<std::string> cells;
+  cells.reserve(swept.size());
   for (SettingTable::Id id : swept) {
     cells.push_back(std::to_string(SettingTable::of(id).of(combination.settings)));
   }
@@ -62,6 +63,7 @@ std::vector<std::string> settingCells(const ExperimentSummary::Combination& comb
 
 std::vector<std::string> settingNames(const std::vector<SettingTable::Id>& swept) {
   std::vector<std::string> names;
+  names.reserve(swept.size());
   for (SettingTable::Id id : swept) names.emplace_back(SettingTable::of(id).name);
   return names;
 }
@@ -163,18 +165,19 @@ std::string SummaryTable::text(const ExperimentSummary& summary) {
   text += std::string("\n") + OUTCOMES_TITLE + '\n';
   // Each outcome's share and interval make one column of the text, each aligned within it.
   const Table outcomes = outcomeTable(summary);
-  const std::size_t first = outcomes.header.size() - 2 * shownOutcomes(summary).size();
+  const auto first =
+      static_cast<std::ptrdiff_t>(outcomes.header.size() - 2 * shownOutcomes(summary).size());
   std::vector<std::size_t> widths(outcomes.header.size(), 0);
   for (const auto& row : outcomes.rows) {
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
   }
   Rows merged{std::vector<std::string>(outcomes.header.begin(), outcomes.header.begin() + first)};
-  for (std::size_t i = first; i < outcomes.header.size(); i += 2) {
+  for (auto i = static_cast<std::size_t>(first); i < outcomes.header.size(); i += 2) {
     merged[0].push_back(outcomes.header[i]);
   }
   for (const auto& row : outcomes.rows) {
     std::vector<std::string> cells(row.begin(), row.begin() + first);
-    for (std::size_t i = first; i < row.size(); i += 2) {
+    for (auto i = static_cast<std::size_t>(first); i < row.size(); i += 2) {
       cells.push_back(std::string(widths[i] - row[i].size(), ' ') + row[i] + "  " +
                       std::string(widths[i + 1] - row[i + 1].size(), ' ') + row[i + 1]);
     }
@@ -197,7 +200,11 @@ std::string SummaryTable::csvHeader() {
   header += "rng,runs";
   for (Outcome outcome : OUTCOMES) {
     const std::string name = BatchReport::nameOf(outcome);
-    header += ',' + name + "_share," + name + "_low," + name + "_high";
+    for (const char* part : {"_share", "_low", "_high"}) {
+      header += ',';
+      header += name;
+      header += part;
+    }
   }
   return header +
          ",days_mean,days_sd,days_q1,days_median,days_q3,final_humans_mean,"

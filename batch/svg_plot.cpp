@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -30,6 +32,11 @@ std::vector<double> roundTicks(double low, double high, int count) {
     ticks.push_back(std::abs(tick) < step * 1e-9 ? 0.0 : tick);
   }
   return ticks;
+}
+
+// Appends the pieces in one go, without the temporaries of a chain of +.
+void append(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) out += piece;
 }
 
 std::string at(double value) {
@@ -143,27 +150,28 @@ std::string SvgPlot::svg() const {
   svg += "<g class=\"x-axis\">\n";
   for (double tick : xTicks) {
     const std::string x = at(sx(tick));
-    svg += "<line x1=\"" + x + "\" y1=\"" + at(BOTTOM) + "\" x2=\"" + x + "\" y2=\"" +
-           at(BOTTOM + 5) + "\" stroke=\"#000\"/><text x=\"" + x + "\" y=\"" + at(BOTTOM + 18) +
-           "\" text-anchor=\"middle\">" + number(tick) + "</text>\n";
+    append(svg, {"<line x1=\"", x, "\" y1=\"", at(BOTTOM), "\" x2=\"", x, "\" y2=\"",
+                 at(BOTTOM + 5), "\" stroke=\"#000\"/><text x=\"", x, "\" y=\"", at(BOTTOM + 18),
+                 "\" text-anchor=\"middle\">", number(tick), "</text>\n"});
   }
   svg += "<text class=\"axis-label\" x=\"" + at((LEFT + RIGHT) / 2) + "\" y=\"" +
          at(BOTTOM + 40) + "\" text-anchor=\"middle\">" + escaped(xLabel_) + "</text>\n</g>\n";
   svg += "<g class=\"y-axis\">\n";
   for (double tick : roundTicks(yLow, yHigh, 5)) {
     const std::string y = at(sy(tick));
-    svg += "<line x1=\"" + at(LEFT - 5) + "\" y1=\"" + y + "\" x2=\"" + at(RIGHT) + "\" y2=\"" + y +
-           "\" stroke=\"#ddd\"/><line x1=\"" + at(LEFT - 5) + "\" y1=\"" + y + "\" x2=\"" +
-           at(LEFT) + "\" y2=\"" + y + "\" stroke=\"#000\"/><text x=\"" + at(LEFT - 8) +
-           "\" y=\"" + at(sy(tick) + 4) + "\" text-anchor=\"end\">" + number(tick) + "</text>\n";
+    append(svg, {"<line x1=\"", at(LEFT - 5), "\" y1=\"", y, "\" x2=\"", at(RIGHT), "\" y2=\"", y,
+                 "\" stroke=\"#ddd\"/><line x1=\"", at(LEFT - 5), "\" y1=\"", y, "\" x2=\"",
+                 at(LEFT), "\" y2=\"", y, "\" stroke=\"#000\"/><text x=\"", at(LEFT - 8),
+                 "\" y=\"", at(sy(tick) + 4), "\" text-anchor=\"end\">", number(tick),
+                 "</text>\n"});
   }
   svg += "<text class=\"axis-label\" transform=\"translate(16 " + at((TOP + BOTTOM) / 2) +
          ") rotate(-90)\" text-anchor=\"middle\">" + escaped(yLabel_) + "</text>\n</g>\n";
 
   for (const Level& level : levels_) {
     const std::string y = at(sy(level.y));
-    svg += "<line class=\"level\" x1=\"" + at(LEFT) + "\" y1=\"" + y + "\" x2=\"" + at(RIGHT) +
-           "\" y2=\"" + y + "\" stroke=\"#000\" stroke-dasharray=\"2 3\"/>\n";
+    append(svg, {"<line class=\"level\" x1=\"", at(LEFT), "\" y1=\"", y, "\" x2=\"", at(RIGHT),
+                 "\" y2=\"", y, "\" stroke=\"#000\" stroke-dasharray=\"2 3\"/>\n"});
   }
   for (const Series& series : series_) {
     svg += "<g class=\"series\" data-series=\"" + escaped(series.id) + "\">\n";

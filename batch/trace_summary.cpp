@@ -30,7 +30,7 @@ int percentile(const Counts& going, const Counts& ended, std::uint64_t runs, dou
 
 double sumOf(const Counts& counts) {
   double sum = 0;
-  for (const auto& [value, runs] : counts) sum += static_cast<double>(value) * runs;
+  for (const auto& [value, runs] : counts) sum += static_cast<double>(value) * static_cast<double>(runs);
   return sum;
 }
 
