@@ -77,6 +77,7 @@ bench:
 	$(BENCH_DIR)/bench/start_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/whole_run.sh $(BENCH_DIR)
 	$(BENCH_DIR)/bench/batch_bench
+	$(BENCH_DIR)/bench/summary_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # libFuzzer targets, built with clang and the sanitizers, each run for FUZZ_SECONDS.
 FUZZ_DIR ?= build-fuzz

@@ -9,7 +9,10 @@
 #include "batch/batch_progress.h"
 #include "batch/batch_report.h"
 #include "batch/batch_runner.h"
+#include "batch/experiment_summary.h"
 #include "batch/row_output.h"
+#include "batch/summary_table.h"
+#include "batch/summary_writer.h"
 #include "platform/stop_request.h"
 #include "world/random.h"
 
@@ -46,6 +49,12 @@ class Outputs {
     if (showsProgress_ && options.csvPath.empty())
       csv_->beforeEachWrite([this] { clearProgress(); });
     return true;
+  }
+
+  // Whether the summary's stream is a terminal, where a text plot follows the tables.
+  bool summaryOnTerminal(const BatchOptions& options) const {
+    return options.csvPath.empty() ? console::standardErrorIsTerminal()
+                                   : console::standardOutputIsTerminal();
   }
 
   RowOutput& csv() { return *csv_; }
@@ -103,11 +112,7 @@ class Outputs {
 std::string opening(const BatchOptions& options, std::uint32_t seed, std::uint64_t combinations,
                     std::uint64_t firstRow, std::uint64_t endRow) {
   const std::uint64_t rows = combinations * options.runs;
-  std::string text = "seed " + std::to_string(seed) + " (run i of each combination: seed " +
-                     std::to_string(seed) + " + i), rng " + BatchReport::nameOf(options.picks) +
-                     ", " + std::to_string(combinations) +
-                     (combinations == 1 ? " combination x " : " combinations x ") +
-                     std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs");
+  std::string text = SummaryTable::opening(seed, options.picks, combinations, options.runs);
   if (!options.shard.isWhole()) {
     text += "; part " + std::to_string(options.shard.part) + " of " +
             std::to_string(options.shard.parts) + ": rows " + std::to_string(firstRow + 1) +
@@ -131,6 +136,8 @@ int Batch::run(const BatchOptions& options) {
   Outputs outputs;
   std::string why;
   if (!outputs.open(options, why)) return report(why);
+  SummaryWriter files;
+  if (!files.open(options.summaryPath, options.reportPath, why)) return report(why);
 
   const std::uint64_t combinations = options.sweep.combinations().value_or(0);
   const std::uint64_t rows = combinations * options.runs;
@@ -142,7 +149,7 @@ int Batch::run(const BatchOptions& options) {
     outputs.csv().add(BatchReport::csvHeader());
     if (outputs.trace() != nullptr) outputs.trace()->add(BatchReport::traceHeader());
   }
-  outputs.summarize(opening(options, seed, combinations, firstRow, endRow));
+  if (!options.quiet) outputs.summarize(opening(options, seed, combinations, firstRow, endRow));
 
   BatchRunner::Plan plan;
   plan.sweep = &options.sweep;
@@ -161,7 +168,8 @@ int Batch::run(const BatchOptions& options) {
   std::uint64_t done = 0;
   Settings settings;
   std::uint64_t settingsOf = UINT64_MAX;
-  BatchReport::Summary summary;
+  ExperimentSummary summary(seed, options.picks, combinations, options.runs);
+  const bool traceSummary = files.wantsTrace() && plan.trace;
   std::string csvRow;
   std::string traceRows;
 
@@ -179,7 +187,6 @@ int Batch::run(const BatchOptions& options) {
     if (result.combination != settingsOf) {
       settings = options.sweep.combination(result.combination);
       settingsOf = result.combination;
-      summary = BatchReport::Summary();
     }
     csvRow.clear();
     BatchReport::appendCsvRow(csvRow, settings, options.picks, result);
@@ -189,17 +196,28 @@ int Batch::run(const BatchOptions& options) {
       BatchReport::appendTraceRows(traceRows, settings, options.picks, result);
       outputs.trace()->add(traceRows);
     }
-    summary.add(result);
+    summary.addRun(settings, result.days, result.humans, result.zombies, result.outcome);
+    if (traceSummary) summary.addTrace(settings, result.trace);
     ++done;
-    if (result.run + 1 == options.runs || result.row + 1 == endRow) {
-      outputs.summarize(summary.line(settings));
-    }
     return carryOn();
   };
 
   BatchRunner runner(plan);
   runner.run({take, carryOn});
-  const std::string failure = outputs.finish();
+  // The summary of the rows finished, also when a stop request cut the batch short.
+  const bool stopped = console::stopRequest() != 0 && done < endRow - firstRow;
+  if (outputs.failure().empty()) {
+    const std::string stop = "stopped after " + std::to_string(done) + " of " +
+                             std::to_string(endRow - firstRow) + " runs\n";
+    if (options.quiet) {
+      if (stopped) std::cerr << stop << std::flush;
+    } else {
+      outputs.summarize((stopped ? stop : std::string()) + '\n' +
+                        SummaryWriter::text(summary, outputs.summaryOnTerminal(options)));
+    }
+  }
+  std::string failure = outputs.finish();
+  if (failure.empty()) failure = files.writeFiles(summary);
   if (!failure.empty()) return report(failure);
   if (console::stopRequest() != 0) console::endBySignal(console::stopRequest());
   return 0;

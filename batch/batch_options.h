@@ -34,5 +34,8 @@ struct BatchOptions {
   int jobs = 0;           // 0: one per core of the machine
   std::string csvPath;    // empty: standard output
   std::string tracePath;  // empty: no trace
+  std::string summaryPath;  // the summary as CSV; empty: none
+  std::string reportPath;   // the HTML report; empty: none
+  bool quiet = false;       // no summary on a stream
   Shard shard;
 };

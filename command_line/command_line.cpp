@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #ifndef ZOMBIE_CITY_VERSION
@@ -53,6 +54,9 @@ struct Texts {
   std::string trace;
   std::string shard;
   std::string rng;
+  std::string summary;
+  std::string report;
+  bool quiet = false;
 };
 
 std::string refusal(const std::string& what) { return "zombie-city: " + what + '\n' + TRY_HELP; }
@@ -81,7 +85,8 @@ std::string footer(const Settings& defaults, int delayMs) {
          " takes a\n"
          "list (5,10,20) or a range (5:50:5), every combination runs N times, run i with\n"
          "the seed S + i, and a CSV row per run goes to standard output (a summary to\n"
-         "standard error). See zombie-city(6).";
+         "standard error). zombie-city summarize FILE... summarizes such CSVs again\n"
+         "(zombie-city summarize --help). See zombie-city(6).";
 }
 
 // The options, with their help lines, into app.
@@ -107,6 +112,13 @@ void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
   options.push_back(
       app.add_option("--trace", texts.trace, "a batch's counts of every day of every run into FILE")
           ->type_name("FILE"));
+  options.push_back(app.add_option("--summary", texts.summary,
+                                   "the summary as CSV into FILE, a row per combination")
+                        ->type_name("FILE"));
+  options.push_back(app.add_option("--report", texts.report,
+                                   "the summary and its plots into FILE, one HTML page")
+                        ->type_name("FILE"));
+  app.add_flag("--quiet", texts.quiet, "no summary and no plot on the terminal");
   options.push_back(app.add_option("--shard", texts.shard,
                                    "part K of M of a batch's rows, for one of M machines;\n"
                                    "needs --seed; only part 1 writes the CSV header")
@@ -190,11 +202,15 @@ Problem batchProblem(BatchOptions& batch, const CLI::App& app, const Texts& text
     return "--delay is for runs drawn on screen: a batch does not pause";
   }
   for (const auto& [name, file] :
-       {std::pair{"--csv", &texts.csv}, std::pair{"--trace", &texts.trace}}) {
+       {std::pair{"--csv", &texts.csv}, std::pair{"--trace", &texts.trace},
+        std::pair{"--summary", &texts.summary}, std::pair{"--report", &texts.report}}) {
     if (app.count(name) != 0 && file->empty()) return std::string(name) + " needs a value: a file";
   }
   batch.csvPath = texts.csv;
   batch.tracePath = texts.trace;
+  batch.summaryPath = texts.summary;
+  batch.reportPath = texts.report;
+  batch.quiet = texts.quiet;
   if (app.count("--shard") != 0) {
     const std::optional<BatchOptions::Shard> part = shardOf(texts.shard);
     if (!part) {
@@ -214,7 +230,8 @@ Problem batchProblem(BatchOptions& batch, const CLI::App& app, const Texts& text
 // What is wrong with a run drawn on screen. The population must fit when the command line
 // gives any of the size, the humans and the zombies; the defaults alone are used as they are.
 Problem runProblem(const CLI::App& app, const Settings& settings) {
-  for (const char* name : {"--jobs", "--csv", "--trace", "--shard"}) {
+  for (const char* name :
+       {"--jobs", "--csv", "--trace", "--shard", "--summary", "--report", "--quiet"}) {
     if (app.count(name) != 0) {
       return std::string(name) + " is for a batch of runs: give --batch N too";
     }
@@ -228,9 +245,62 @@ Problem runProblem(const CLI::App& app, const Settings& settings) {
   return std::nullopt;
 }
 
+// zombie-city summarize FILE... [--summary FILE] [--report FILE] [--quiet]
+CommandLine summarizeLine(int argc, const char* const argv[]) {
+  CommandLine line;
+  CLI::App app("The summary of a batch's CSVs: a whole CSV, or the parts of a sharded one in any "
+               "order,\nand their traces.",
+               "zombie-city summarize");
+  app.set_help_flag();
+  app.get_formatter()->column_width(20);
+  bool help = false;
+  Summarize::Options& options = line.summarizeOptions();
+  app.add_flag("-h,--help", help, "show this help and exit");
+  app.add_option("FILE", options.files, "a CSV of runs, or a trace, of one experiment")
+      ->type_name("");
+  for (auto [name, path, meaning] :
+       {std::tuple{"--summary", &options.summaryPath, "the summary as CSV into FILE"},
+        std::tuple{"--report", &options.reportPath, "the summary and its plots into FILE (HTML)"}}) {
+    app.add_option(name, *path, meaning)
+        ->type_name("FILE")
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  app.add_flag("--quiet", options.quiet, "no summary on standard output");
+  app.footer("The summary goes to standard output; files that are not of one experiment are\n"
+             "refused, naming the file and the line. See zombie-city(6).");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    line.refuse(refusal(error.what()));
+    return line;
+  }
+  if (help) {
+    line.showHelp(app.help());
+    return line;
+  }
+  for (auto [name, path] : {std::pair{"--summary", &options.summaryPath},
+                            std::pair{"--report", &options.reportPath}}) {
+    if (app.count(name) != 0 && path->empty()) {
+      line.refuse(refusal(std::string(name) + " needs a value: a file"));
+      return line;
+    }
+  }
+  if (options.files.empty()) {
+    line.refuse(refusal("summarize needs the CSV files to read"));
+    return line;
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const argv[], const Settings& defaults) {
+  if (argc > 1 && std::string(argv[1]) == "summarize") {
+    CommandLine line = summarizeLine(argc - 1, argv + 1);
+    if (line.action_ == Action::Run) line.action_ = Action::Summarize;
+    return line;
+  }
   CommandLine line;
   line.settings_ = defaults;
   line.batch_.sweep = Sweep(defaults);

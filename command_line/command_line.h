@@ -1,14 +1,15 @@
 // The command line: what the user asked for (a run with its settings, a batch of runs with the
-// settings swept, the help, the version) or, for anything the program cannot run, the usage
-// error to show. Parsing touches nothing
-// (no terminal, no output), so it happens before the terminal is set up; the caller prints
+// settings swept, the summary of a batch's CSVs, the help, the version) or, for anything the
+// program cannot run, the usage error to show. Parsing touches nothing (no terminal, no output), so it happens before the terminal is set up; the caller prints
 // the text to the stream that exitStatus() implies and ends, or runs with the options.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "batch/batch_options.h"
+#include "batch/summarize.h"
 #include "common/constants.h"
 #include "world/random.h"
 #include "world/setting_table.h"
@@ -16,7 +17,7 @@
 
 class CommandLine {
  public:
-  enum class Action { Run, Batch, ShowHelp, ShowVersion, Refuse };
+  enum class Action { Run, Batch, Summarize, ShowHelp, ShowVersion, Refuse };
 
   // The most runs of a combination: each of them has a seed of its own.
   static constexpr std::uint64_t MAX_BATCH_RUNS = std::uint64_t{1} << 32;
@@ -39,6 +40,18 @@ class CommandLine {
   bool fullRepaint() const { return fullRepaint_; }
   // For Batch: the experiment.
   const BatchOptions& batch() const { return batch_; }
+  // For Summarize (zombie-city summarize FILE...): the files and the outputs.
+  const Summarize::Options& summarize() const { return summarize_; }
+  Summarize::Options& summarizeOptions() { return summarize_; }
+  // How the summarize line ends, when it does not summarize.
+  void refuse(std::string text) {
+    action_ = Action::Refuse;
+    text_ = std::move(text);
+  }
+  void showHelp(std::string text) {
+    action_ = Action::ShowHelp;
+    text_ = std::move(text);
+  }
   // For ShowHelp and ShowVersion the text for standard output; for Refuse the lines for
   // standard error (what is wrong, then where to read more).
   const std::string& text() const { return text_; }
@@ -52,5 +65,6 @@ class CommandLine {
   RandomPlan plan_;
   bool fullRepaint_ = false;
   BatchOptions batch_;
+  Summarize::Options summarize_;
   std::string text_;
 };

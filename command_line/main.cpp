@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "batch/batch.h"
+#include "batch/summarize.h"
 #include "command_line/command_line.h"
 #include "interactive/console_input.h"
 #include "interactive/run_control.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::Run: break;
     // No terminal is set up: a batch works without one.
     case CommandLine::Action::Batch: return Batch::run(line.batch());
+    case CommandLine::Action::Summarize: return Summarize::run(line.summarize());
   }
   if (line.action() != CommandLine::Action::Run) return line.exitStatus();
 

@@ -44,6 +44,13 @@ const std::vector<FrontBuffer::Change>& FrontBuffer::diff(const WindowModel& mod
     if (!compareAll_ && !model.rowChangedSincePresented(static_cast<int>(y))) continue;
     const std::vector<Cell>& cells = model.row(static_cast<int>(y));
     std::vector<Cell>& shown = shown_[y];
+    const WindowModel::Span span = model.changedSpan(static_cast<int>(y));
+    if (!compareAll_ && !textBlanks && span.to != WindowModel::WHOLE_ROW) {
+      // Only some cells of the row changed (a day's board, a chart's new column): only they
+      // are compared.
+      diffSpan(cells, shown, static_cast<int>(y), span, columns);
+      continue;
+    }
     auto capped = [columns](std::size_t x) {
       return columns > 0 ? std::min(x, static_cast<std::size_t>(columns)) : x;
     };
@@ -87,6 +94,22 @@ const std::vector<FrontBuffer::Change>& FrontBuffer::diff(const WindowModel& mod
   }
   compareAll_ = false;
   return changes_;
+}
+
+void FrontBuffer::diffSpan(const std::vector<Cell>& cells, std::vector<Cell>& shown, int y,
+                           WindowModel::Span span, int columns) {
+  const int to = columns > 0 ? std::min(span.to, columns) : span.to;
+  for (int x = span.from; x < to; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    const Cell after = at < cells.size() ? cells[at] : BLANK;
+    const Cell before = at < shown.size() ? shown[at] : BLANK;
+    if (after == before) continue;
+    changes_.push_back({x, y, after, false});
+    if (at >= shown.size()) shown.resize(at + 1, BLANK);
+    shown[at] = after;
+  }
+  // What is shown ends at its last glyph.
+  while (!shown.empty() && shown.back() == BLANK) shown.pop_back();
 }
 
 }  // namespace console

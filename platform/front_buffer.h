@@ -44,6 +44,10 @@ class FrontBuffer {
   const std::vector<Change>& diff(const WindowModel& model, int columns, bool textBlanks);
 
  private:
+  // The changes within the columns of span of row y, which the model reports changed.
+  void diffSpan(const std::vector<Cell>& cells, std::vector<Cell>& shown, int y,
+                WindowModel::Span span, int columns);
+
   bool known_ = false;
   bool compareAll_ = true;
   std::vector<std::vector<Cell>> shown_;

@@ -9,6 +9,8 @@
 namespace console {
 
 bool standardErrorIsTerminal();
+// For a summary on standard output: a plot for a person to read goes only to a terminal.
+bool standardOutputIsTerminal();
 
 // Ctrl-C, SIGTERM and (on POSIX) SIGHUP set the stop request instead of ending the process;
 // a signal ignored when the program started stays ignored.

@@ -78,7 +78,7 @@ void WindowModel::rewrapCursorLine(int columns) {
     rewrapped[i].cells.assign(cells.begin() + static_cast<std::ptrdiff_t>(from),
                               cells.begin() + static_cast<std::ptrdiff_t>(to));
     rewrapped[i].continuesAbove = i > 0 ? true : grid_[first].continuesAbove;
-    rewrapped[i].changed = true;
+    markChanged(rewrapped[i], 0, WHOLE_ROW);
   }
   const std::size_t rowsBefore = grid_.size();
   grid_.erase(grid_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -113,7 +113,7 @@ void WindowModel::presented() {
   for (Row& row : grid_) {
     row.writtenTo = 0;
     // A row the day has started stays marked: the day's writes to it need not mark it again.
-    row.changed = row.writtenThisFrame;
+    row.changed = row.writtenThisFrame ? Span{0, WHOLE_ROW} : Span{0, 0};
   }
 }
 
@@ -183,7 +183,7 @@ void WindowModel::putTextByte(unsigned char byte) {
       if (x > row.cells.size()) row.cells.resize(x, BLANK);
       row.cells.push_back(cell);
     }
-    row.changed = true;
+    markChanged(row, x_, x_ + 1);
     row.day = 0;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -197,12 +197,20 @@ void WindowModel::put(char32_t character, screen::Style style) {
   if ((rows_ == 0 || y_ < rows_) && (columns_ == 0 || x_ < columns_)) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
+    if (row.kept) {
+      // On a kept row what is put is the day's too; a run of cells is one part.
+      if (!row.covered.empty() && row.covered.back().to == x_) {
+        ++row.covered.back().to;
+      } else {
+        row.covered.push_back({x_, x_ + 1});
+      }
+    }
     const auto x = static_cast<std::size_t>(x_);
-    if (x < row.cells.size()) {
-      row.cells[x] = Cell{character, style};
-    } else {
-      if (x > row.cells.size()) row.cells.resize(x, BLANK);
-      row.cells.push_back(Cell{character, style});
+    const Cell cell{character, style};
+    if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
+    if (row.cells[x] != cell) {
+      row.cells[x] = cell;
+      markChanged(row, x_, x_ + 1);
     }
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -211,11 +219,23 @@ void WindowModel::put(char32_t character, screen::Style style) {
 }
 
 void WindowModel::startRowOfFrame(Row& row) const {
+  // What the day before left is laid aside, for a part of the row to be kept.
+  row.beforeIsLastDay = row.day != 0 && row.day + 1 == days_;
+  row.before.swap(row.cells);
   row.day = days_;
   row.cells.clear();
   row.continuesAbove = false;
   row.writtenThisFrame = true;
-  row.changed = true;
+  markChanged(row, 0, WHOLE_ROW);
+}
+
+void WindowModel::markChanged(Row& row, int from, int to) {
+  if (row.changed.from >= row.changed.to) {
+    row.changed = {from, to};
+    return;
+  }
+  row.changed.from = std::min(row.changed.from, from);
+  row.changed.to = std::max(row.changed.to, to);
 }
 
 void WindowModel::lineFeed() {
@@ -284,7 +304,7 @@ void WindowModel::eraseRestOfRow() {
   Row& row = grid_[static_cast<std::size_t>(y_)];
   if (static_cast<std::size_t>(x_) < row.cells.size()) {
     row.cells.resize(static_cast<std::size_t>(x_));
-    row.changed = true;
+    markChanged(row, x_, WHOLE_ROW);
     row.day = 0;
   }
 }
@@ -294,30 +314,63 @@ bool WindowModel::keepRow(int y, int from, int to) {
   // Past the window's edges nothing would show: there is nothing to keep.
   if (rows_ > 0 && y >= rows_) return true;
   Row& row = rowAt(y);
-  if (row.writtenThisFrame || row.day == 0 || row.day + 1 != days_) return false;
-  row.writtenThisFrame = true;
-  row.day = days_;
-  row.continuesAbove = false;
-  // The rest of the row is the day's to write anew, as if the row had been blanked.
-  std::vector<Cell>& cells = row.cells;
-  const auto begin = std::min(cells.size(), static_cast<std::size_t>(from));
-  const auto end = std::min(cells.size(), static_cast<std::size_t>(to));
-  for (std::size_t x = 0; x < begin; ++x) {
-    if (cells[x] != BLANK) {
-      cells[x] = BLANK;
-      row.changed = true;
-    }
+  if (!row.writtenThisFrame) {
+    if (row.day == 0 || row.day + 1 != days_) return false;
+    // The row keeps the last day's cells for now; at the day's end what no part kept and
+    // nothing was put on is blanked, as in a row written anew.
+    row.writtenThisFrame = true;
+    row.day = days_;
+    row.continuesAbove = false;
+    row.kept = true;
+    row.covered.assign(1, Span{from, to});
+    return true;
   }
-  if (cells.size() > end) {
-    cells.resize(end);
-    row.changed = true;
+  if (row.kept) {
+    row.covered.push_back({from, to});
+    return true;
+  }
+  // The row was written anew this day: a part is taken back from the day before.
+  if (!row.beforeIsLastDay) return false;
+  std::vector<Cell>& cells = row.cells;
+  const std::vector<Cell>& before = row.before;
+  const auto end = std::min(before.size(), static_cast<std::size_t>(to));
+  if (cells.size() < end) cells.resize(end, BLANK);
+  for (auto x = static_cast<std::size_t>(from); x < end; ++x) {
+    if (cells[x] != before[x]) {
+      cells[x] = before[x];
+      markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
+    }
   }
   return true;
 }
 
+void WindowModel::blankWhatWasNotKept(Row& row) {
+  std::sort(row.covered.begin(), row.covered.end(),
+            [](const Span& a, const Span& b) { return a.from < b.from; });
+  std::vector<Cell>& cells = row.cells;
+  std::size_t x = 0;
+  auto blankUpTo = [&](std::size_t end) {
+    for (end = std::min(end, cells.size()); x < end; ++x) {
+      if (cells[x] == BLANK) continue;
+      cells[x] = BLANK;
+      markChanged(row, static_cast<int>(x), static_cast<int>(x) + 1);
+    }
+  };
+  for (const Span& part : row.covered) {
+    blankUpTo(static_cast<std::size_t>(part.from));
+    x = std::max(x, static_cast<std::size_t>(part.to));
+  }
+  blankUpTo(cells.size());
+  row.kept = false;
+  row.covered.clear();
+}
+
 void WindowModel::endFrame() {
   inFrame_ = false;
-  for (Row& row : grid_) row.writtenThisFrame = false;
+  for (Row& row : grid_) {
+    if (row.kept) blankWhatWasNotKept(row);
+    row.writtenThisFrame = false;
+  }
   // The cursor rests where the day's text ended, inside the window.
   if (columns_ > 0) x_ = std::min(x_, columns_ - 1);
   if (rows_ > 0) y_ = std::min(y_, rows_ - 1);

@@ -54,8 +54,9 @@ class WindowModel : public screen::Canvas {
   int penY() const override { return y_; }
   // A cell of the day at the cursor, which moves one column on.
   void put(char32_t character, screen::Style style) override;
-  // In a day, before anything else is put on row y: the row keeps its cells from..to-1 as the
-  // day before left them (and is blank elsewhere), when nothing has changed them since.
+  // In a day: row y keeps its cells from..to-1 as the day before left them, when nothing has
+  // changed them since. The first part kept or cell put starts the row anew, blank elsewhere;
+  // more parts can be kept after that (the board's, then the chart's).
   bool keepRow(int y, int from, int to) override;
   void clear();
   // Blanks the cursor's row from the cursor on.
@@ -84,8 +85,19 @@ class WindowModel : public screen::Canvas {
   // or the rows moved (a scroll, a clearing, a new size). A row not reported holds what was
   // presented, so a presentation need not compare it.
   bool rowChangedSincePresented(int y) const {
-    return rowsChanged_ || (y >= 0 && static_cast<std::size_t>(y) < grid_.size() &&
-                            grid_[static_cast<std::size_t>(y)].changed);
+    return rowsChanged_ || changedSpan(y).from < changedSpan(y).to;
+  }
+  // The columns of row y that may hold other cells than at the last presentation; all of them
+  // (0 to WHOLE_ROW) where the rows moved or the row was written anew.
+  struct Span {
+    int from;
+    int to;
+  };
+  static constexpr int WHOLE_ROW = 1 << 30;
+  Span changedSpan(int y) const {
+    if (rowsChanged_) return {0, WHOLE_ROW};
+    if (y < 0 || static_cast<std::size_t>(y) >= grid_.size()) return {0, 0};
+    return grid_[static_cast<std::size_t>(y)].changed;
   }
   void presented();
 
@@ -94,13 +106,22 @@ class WindowModel : public screen::Canvas {
     std::vector<Cell> cells;
     bool continuesAbove = false;  // text wrapped into it from the row above
     bool writtenThisFrame = false;
-    bool changed = false;  // since the last presentation
+    Span changed{0, 0};  // since the last presentation
     int writtenTo = 0;
     // The day that wrote it last, counted from 1; 0 once text or a clearing changed it.
     unsigned day = 0;
+    // While a day writes it: the cells as it found them, and whether they are the last day's.
+    std::vector<Cell> before;
+    bool beforeIsLastDay = false;
+    // Kept by the day: it holds the last day's cells until the day ends, when those outside
+    // the parts covered (kept, or put on) are blanked.
+    bool kept = false;
+    std::vector<Span> covered;
   };
   Row& rowAt(int y);
   void rewrapCursorLine(int columns);
+  static void markChanged(Row& row, int from, int to);
+  static void blankWhatWasNotKept(Row& row);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.
   void startRowOfFrame(Row& row) const;

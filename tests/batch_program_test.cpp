@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch_run.h"
 #include "pty_session.h"
 #include "vt_screen.h"
 
@@ -27,83 +28,10 @@ const char TRY_HELP[] = "Try 'zombie-city --help'.\n";
 const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
                                              "--zombies", "4",  "--days",   "200"};
 
-std::string contentsOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fieldsOf(const std::string& row) {
-  std::vector<std::string> fields;
-  std::istringstream stream(row);
-  for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
-  return fields;
-}
-
 std::vector<std::string> plus(std::vector<std::string> first,
                               const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
-}
-
-std::string temporaryPath(const std::string& name) {
-  return ::testing::TempDir() + "batch_program_" + name + "_" + std::to_string(::getpid());
-}
-
-// Starts the program with these arguments; standard input from `input` (a file), standard
-// output and error into the descriptors given.
-pid_t start(const char* program, const std::vector<std::string>& arguments, int out, int err,
-            const char* input = "/dev/null") {
-  std::vector<char*> argv{const_cast<char*>(program)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open(input, O_RDONLY);
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    ::execv(program, argv.data());
-    ::_exit(127);
-  }
-  return child;
-}
-
-struct Ended {
-  int status = -1;  // the wait status
-  std::string out;
-  std::string err;
-};
-
-// Runs the program to its end with its outputs in files.
-Ended run(const char* program, const std::vector<std::string>& arguments,
-          const char* input = "/dev/null") {
-  const std::string outPath = temporaryPath("out");
-  const std::string errPath = temporaryPath("err");
-  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = start(program, arguments, out, err, input);
-  ::close(out);
-  ::close(err);
-  Ended ended;
-  ::waitpid(child, &ended.status, 0);
-  ended.out = contentsOf(outPath);
-  ended.err = contentsOf(errPath);
-  ::unlink(outPath.c_str());
-  ::unlink(errPath.c_str());
-  return ended;
-}
-
-int exitStatus(const Ended& ended) {
-  return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
 }
 
 TEST(BatchProgramTest, TheCsvIsTheSameForOneWorkerOrEight) {
@@ -136,12 +64,16 @@ TEST(BatchProgramTest, TheCsvIsTheSameForOneWorkerOrEight) {
     traceRows += std::stoul(fields[9]) + 1;
   }
   EXPECT_EQ(linesOf(trace).size(), traceRows);
-  // The summary: the seed, then a line per combination.
+  // The summary: the seed, the settings held, then the tables with a row per combination
+  // under the swept settings.
   const std::vector<std::string> summary = linesOf(one.err);
-  ASSERT_EQ(summary.size(), 5u) << one.err;
+  ASSERT_EQ(summary.size(), 18u) << one.err;
   EXPECT_EQ(summary[0].rfind("seed 9 ", 0), 0u) << summary[0];
-  EXPECT_NE(summary[1].find("zombies 2,"), std::string::npos) << summary[1];
-  EXPECT_NE(summary[1].find(": 4 runs; "), std::string::npos) << summary[1];
+  EXPECT_EQ(summary[2], "held: size 12, humans 40, human-breed 3, zombie-breed 8, days 200");
+  EXPECT_EQ(summary[5].rfind("zombies  starve  runs  ", 0), 0u) << summary[5];
+  EXPECT_EQ(summary[6].rfind("      2       1     4  ", 0), 0u) << summary[6];
+  EXPECT_EQ(summary[9].rfind("      5       2     4  ", 0), 0u) << summary[9];
+  EXPECT_EQ(summary[13].rfind("zombies  starve   mean", 0), 0u) << summary[13];
 }
 
 TEST(BatchProgramTest, WithoutASeedTheSummarySaysTheOneThatRepeatsIt) {
@@ -235,17 +167,7 @@ TEST(BatchProgramTest, ProgressShowsOnlyOnATerminal) {
   const std::vector<std::string> arguments =
       plus(SMALL_CITY, {"--batch", "200", "--days", "1000", "--seed", "3", "--jobs", "2"});
   PtySession terminal(
-      [&arguments] {
-        const int nothing = ::open("/dev/null", O_WRONLY);
-        ::dup2(nothing, STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(PROGRAM_PATH)};
-        for (const std::string& argument : arguments) {
-          argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(PROGRAM_PATH, argv.data());
-        return 127;
-      },
+      [&arguments] { return execWithoutStandardOutput(PROGRAM_PATH, arguments); },
       PtySession::Options());
   ASSERT_TRUE(terminal.waitFor(" runs/s, ", milliseconds(20000)));
   VtScreen during(100, 50);
@@ -257,18 +179,19 @@ TEST(BatchProgramTest, ProgressShowsOnlyOnATerminal) {
   const int status = terminal.waitForExit(milliseconds(60000));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  // At the end the progress gives way to the combination's summary line.
+  // At the end the progress gives way to the summary's tables.
   VtScreen after(300, 50);
   after.feed(terminal.output());
-  EXPECT_EQ(after.row(1).rfind("size 12, humans 40, ", 0), 0u) << after.text();
-  EXPECT_NE(after.row(1).find(": 200 runs; "), std::string::npos) << after.text();
+  EXPECT_EQ(after.row(1), "") << after.text();
+  EXPECT_EQ(after.row(2).rfind("held: size 12, humans 40, ", 0), 0u) << after.text();
+  EXPECT_EQ(after.row(6).rfind(" 200  ", 0), 0u) << after.text();
   EXPECT_EQ(after.text().find(" runs/s"), std::string::npos) << after.text();
 
   const Ended piped = run(PROGRAM_PATH, arguments);
   ASSERT_EQ(exitStatus(piped), 0);
   EXPECT_EQ(piped.err.find('\r'), std::string::npos);
   EXPECT_EQ(piped.err.find("runs/s"), std::string::npos);
-  EXPECT_EQ(linesOf(piped.err).size(), 2u) << piped.err;
+  EXPECT_EQ(linesOf(piped.err).size(), 12u) << piped.err;
 }
 
 TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {

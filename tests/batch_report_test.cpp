@@ -1,5 +1,5 @@
-// The batch's tables: a CSV row and the trace's rows hold the settings and the run; the
-// summary's shares, means and median (odd and even counts of runs); the progress line.
+// The batch's tables: a CSV row and the trace's rows hold the settings and the run, the day's
+// counts under names of their own; the progress line.
 #include "batch/batch_report.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(BatchReportTest, RowsHoldTheSettingsAndTheRun) {
 
   EXPECT_EQ(BatchReport::traceHeader(),
             "size,humans,zombies,human_breed,zombie_breed,starve,day_limit,rng,seed,day,"
-            "humans,zombies\n");
+            "day_humans,day_zombies\n");
   RunResult traced = result(2, 3, 0, Outcome::ZombiesDiedOut);
   traced.trace = {{40, 4}, {38, 5}, {3, 0}};
   std::string trace;
@@ -56,34 +56,6 @@ TEST(BatchReportTest, RowsHoldTheSettingsAndTheRun) {
             "12,40,4,2,7,5,300,classic,17,0,40,4\n"
             "12,40,4,2,7,5,300,classic,17,1,38,5\n"
             "12,40,4,2,7,5,300,classic,17,2,3,0\n");
-}
-
-TEST(BatchReportTest, SummaryGivesSharesMeansAndTheMedian) {
-  BatchReport::Summary summary;
-  summary.add(result(300, 10, 2, Outcome::DayLimit));
-  summary.add(result(40, 0, 7, Outcome::HumansDiedOut));
-  summary.add(result(10, 50, 0, Outcome::ZombiesDiedOut));
-  EXPECT_EQ(summary.medianDays(), 40);
-  EXPECT_EQ(summary.line(someSettings()),
-            "size 12, humans 40, zombies 4, human-breed 2, zombie-breed 7, starve 5, days 300: "
-            "3 runs; humans died out 33.3 %, zombies died out 33.3 %, day limit 33.3 %; days "
-            "mean 116.7, median 40.0; final humans mean 20.0, zombies mean 3.0\n");
-  summary.add(result(40, 0, 9, Outcome::HumansDiedOut));
-  EXPECT_EQ(summary.medianDays(), 40);  // 10 40 40 300
-  summary.add(result(300, 1, 1, Outcome::DayLimit));
-  summary.add(result(301, 1, 1, Outcome::DayLimit));
-  EXPECT_EQ(summary.medianDays(), 170);  // 10 40 40 300 300 301
-  EXPECT_EQ(summary.runs(), 6u);
-}
-
-TEST(BatchReportTest, SummaryNamesBothDyingOutOnlyWhenItHappened) {
-  BatchReport::Summary summary;
-  summary.add(result(0, 0, 0, Outcome::BothDiedOut));
-  const std::string line = summary.line(someSettings());
-  EXPECT_NE(line.find("1 run; humans died out 0.0 %, zombies died out 0.0 %, both died out "
-                      "100.0 %, day limit 0.0 %"),
-            std::string::npos)
-      << line;
 }
 
 TEST(BatchProgressTest, OneLineRewrittenInPlace) {

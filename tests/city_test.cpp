@@ -347,7 +347,8 @@ TEST(CityDisplayTest, AnotherDayPutsOnlyTheRowsThatChanged) {
     canvas.clear();
     canvas.moveTo(0, 1);
     city.display(form);
-    // Rows of the canvas: 1 the header, then the board; grid row y is at 3 + 2y ruled.
+    // Rows of the canvas: 1 the header, then the board; grid row y is at 3 + 2y ruled, 2 + y
+    // compact.
     const std::vector<int> put =
         form == BoardForm::Ruled ? std::vector<int>{1, 7, 9} : std::vector<int>{1, 4, 5};
     std::vector<int> drawn;
@@ -355,8 +356,14 @@ TEST(CityDisplayTest, AnotherDayPutsOnlyTheRowsThatChanged) {
       if (!canvas.text(y).empty()) drawn.push_back(y);
     }
     EXPECT_EQ(drawn, put);
+    // Every row of the board is kept; only the two cells that changed are put on it.
     const int rows = form == BoardForm::Ruled ? BOARD_SIZE : GRID_SIZE;
-    EXPECT_EQ(canvas.kept.size(), static_cast<std::size_t>(rows - 2));
+    EXPECT_EQ(canvas.kept.size(), static_cast<std::size_t>(rows));
+    for (const int y : {put[1], put[2]}) {
+      int cellsPut = 0;
+      for (int x = 0; x < BOARD_SIZE; ++x) cellsPut += canvas.at(x, y) != screen::BLANK ? 1 : 0;
+      EXPECT_EQ(cellsPut, form == BoardForm::Ruled ? 1 : 2) << "row " << y;
+    }
     EXPECT_EQ(
         canvas.at(form == BoardForm::Ruled ? 7 : 6, form == BoardForm::Ruled ? 9 : 5).character,
         U'H');

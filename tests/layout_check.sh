@@ -1,8 +1,8 @@
 #!/bin/sh
 # The folders keep their promises: the world and common/ include nothing of the console layer
 # or of the programs around the rules; the batch includes nothing of the interactive program;
-# only platform/ includes a system header of a terminal or the Windows console. Fails naming
-# each include that breaks one. Usage: layout_check.sh SOURCE_DIR
+# only platform/posix/ and platform/windows/ include a system header of a terminal or the
+# Windows console. Fails naming each include that breaks one. Usage: layout_check.sh SOURCE_DIR
 set -u
 root=${1:?usage: layout_check.sh SOURCE_DIR}
 cd "$root" || exit 2
@@ -20,7 +20,11 @@ forbid() {
 forbid "world common" "platform/|interactive/|batch/|command_line/" \
   "the world and common/ include the console layer or a program around the rules"
 forbid "batch" "interactive/" "the batch includes the interactive program"
-forbid "world common interactive batch command_line" \
-  "windows\.h|termios\.h|unistd\.h|sys/ioctl\.h|poll\.h|conio\.h" \
+system_headers="windows\.h|termios\.h|unistd\.h|sys/[a-z]+\.h|poll\.h|conio\.h|io\.h|fcntl\.h|signal\.h|csignal"
+forbid "world common interactive batch command_line" "$system_headers" \
   "a system header of a terminal or the Windows console outside platform/"
+# The console layer's portable parts (its top folder and vt/) are plain data: only posix/ and
+# windows/ know a system.
+forbid "$(echo platform/*.h platform/*.cpp platform/vt)" "$system_headers" \
+  "a system header in a portable part of the console layer"
 exit $status

@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   0,
                   0},
-        // A day keeps the part of a row the day before drew, blank elsewhere; a row that text
-        // has written over since is not kept.
+        // A day keeps a row the day before drew, and a cell put on it changes it; a row that
+        // text has written over since is not kept.
         ModelCase{"DayKeepsWhatTheDayBeforeDrew", 6, 3,
                   [](WindowModel& m) {
                     m.beginFrame();
@@ -215,14 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
                     m.moveTo(0, 1);
                     write(m, "xy");
                     m.beginFrame();
-                    EXPECT_TRUE(m.keepRow(0, 1, 4));
+                    EXPECT_TRUE(m.keepRow(0, 0, 6));
+                    m.moveTo(2, 0);
+                    m.put(U'Q', screen::Style::Text);  // a cell put on a kept row changes it
                     EXPECT_FALSE(m.keepRow(1, 0, 6));
                     EXPECT_FALSE(m.keepRow(2, 0, 6));  // the day before drew nothing there
                     m.moveTo(0, 2);
                     put(m, "z");
                     m.endFrame();
                   },
-                  {" bcd", "xyijkl", "z"}, 1, 2, 0},
+                  {"abQdef", "xyijkl", "z"}, 1, 2, 0},
+        // Keeping parts of a row blanks the rest, as a row written anew.
+        ModelCase{"DayKeepsPartOfARow", 6, 3,
+                  [](WindowModel& m) {
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    put(m, "abcdef");
+                    m.endFrame();
+                    present(m);
+                    m.beginFrame();
+                    EXPECT_TRUE(m.keepRow(0, 1, 3));
+                    EXPECT_TRUE(m.keepRow(0, 4, 5));  // a second part, of another producer
+                    m.moveTo(0, 1);
+                    m.put(U'z', screen::Style::Text);
+                    EXPECT_FALSE(m.keepRow(1, 0, 6));  // nothing there the day before
+                    m.endFrame();
+                  },
+                  {" bc e", "z", ""}, 1, 1, 0},
         ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
                   6,
                   3,

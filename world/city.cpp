@@ -171,51 +171,63 @@ void City::display(BoardForm form) {
   const int left = canvas.penX();
   const int top = canvas.penY();
   canvas.putText(RULE + DAY_TITLE + std::to_string(day) + " " + RULE, Style::Text);
-  // A row of the board that shows what the last display drew there is kept as it stands, where
-  // the canvas still holds it: a day changes a few cells, and the ruling none.
+  // Where the canvas still holds what the last display drew, each row is kept and only the
+  // cells whose kind changed are put again: a day changes a few cells, and the ruling none.
   const auto cells = static_cast<std::size_t>(size()) * static_cast<std::size_t>(size());
   const bool sameBoard = shown_.canvas == canvas_ && shown_.form == form && shown_.left == left &&
                          shown_.top == top && shown_.kinds.size() == cells;
   shown_ = {canvas_, form, left, top, std::move(shown_.kinds)};
   shown_.kinds.resize(cells);
-  // Takes note of what grid row y shows now; true when it differs from what was drawn.
-  auto rowChanged = [this, sameBoard](int y) {
-    bool changed = !sameBoard;
+  const bool compact = form == BoardForm::Compact;
+  const int cellColumns = compact ? COMPACT_CELL_COLUMNS : 2;
+  const int width = compact ? COMPACT_CELL_COLUMNS * size() : boardSize(size());
+  // Grid row y on canvas row `row`: each cell, or only those that changed; either way the
+  // kinds drawn are noted.
+  auto drawCells = [&](int y, int row, bool onlyChanged) {
     unsigned char* kinds =
         &shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size())];
-    const Organism* const* row = grid[y];
     for (int x = 0; x < size(); ++x) {
-      const auto kind = static_cast<unsigned char>(styleOf(row[x]));
-      changed = changed || kinds[x] != kind;
+      Organism* cell = grid[y][x];
+      const Style style = styleOf(cell);
+      const auto kind = static_cast<unsigned char>(style);
+      if (onlyChanged && kinds[x] == kind) continue;
       kinds[x] = kind;
+      // Compact: the glyph, then a blank in its colours, so that the city looks square.
+      // Ruled: the glyph between the ruling on either side of it.
+      canvas.moveTo(left + (compact ? 0 : 1) + cellColumns * x, row);
+      drawCell(cell, canvas);
+      if (compact) canvas.put(U' ', style);
     }
-    return changed;
   };
   int row = top + 1;
-  if (form == BoardForm::Compact) {
-    const int width = COMPACT_CELL_COLUMNS * size();
+  if (compact) {
     for (int y = 0; y < size(); ++y, ++row) {
-      if (!rowChanged(y) && canvas.keepRow(row, left, left + width)) continue;
-      // Two columns a cell, so that the city looks square: the glyph, then a blank in its
-      // colours.
-      canvas.moveTo(left, row);
-      for (int x = 0; x < size(); ++x) {
-        Organism* cell = grid[y][x];
-        drawCell(cell, canvas);
-        canvas.put(U' ', styleOf(cell));
-      }
+      const bool kept = sameBoard && canvas.keepRow(row, left, left + width);
+      drawCells(y, row, kept);
     }
   } else {
-    const int board = boardSize(size());
-    for (int line = 0; line < board; ++line, ++row) {
-      const bool cellsChanged = line % 2 == 1 ? rowChanged((line - 1) / 2) : !sameBoard;
-      if (!cellsChanged && canvas.keepRow(row, left, left + board)) continue;
+    for (int line = 0; line < width; ++line, ++row) {
+      const bool kept = sameBoard && canvas.keepRow(row, left, left + width);
+      if (line % 2 == 1 && kept) {
+        drawCells((line - 1) / 2, row, true);
+        continue;
+      }
+      if (kept) continue;
       canvas.moveTo(left, row);
-      for (int column = 0; column < board; ++column) {
+      for (int column = 0; column < width; ++column) {
         if (line % 2 == 0 || column % 2 == 0) {
-          canvas.put(ruling(line, column, board - 1), Style::Frame);
+          canvas.put(ruling(line, column, width - 1), Style::Frame);
         } else {
           drawCell(grid[(line - 1) / 2][(column - 1) / 2], canvas);
+        }
+      }
+      if (line % 2 == 1) {
+        // The kinds drawn, for the next display.
+        const int y = (line - 1) / 2;
+        for (int x = 0; x < size(); ++x) {
+          shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size()) +
+                       static_cast<std::size_t>(x)] =
+              static_cast<unsigned char>(styleOf(grid[y][x]));
         }
       }
     }

@@ -31,11 +31,29 @@
 namespace console {
 namespace {
 
-// Every call but the clock's needs a Terminal: it routes std::cout and printf to the writer.
-bool terminalHeld = false;
-VtWriter writer;
-unsigned sizeChangesSeen = 0;
-unsigned resumesSeen = 0;
+// The layer's state while a Terminal holds it, in one place. Every call but the clock's needs
+// a Terminal: it routes std::cout and printf to the writer.
+struct Layer {
+  bool terminalHeld = false;
+  // Everything shown goes through it.
+  VtWriter writer;
+  // The counts of size changes and resumes the writer has taken note of, and their sum as last
+  // told to a run's key wait (each is told once, to each of the two).
+  unsigned sizeChangesSeen = 0;
+  unsigned resumesSeen = 0;
+  unsigned windowEventsTold = 0;
+  // During a run: the second key of an arrow is already decoded and comes at once.
+  bool secondKeyDue = false;
+  bool inputEnded = false;
+  // The window was cleared once: what the user had on it is in the scroll-back already.
+  bool clearedBefore = false;
+  // What the Terminal replaced, to be given back.
+  std::streambuf* savedCoutBuffer = nullptr;
+  FILE* writerStream = nullptr;
+  FILE* savedStdout = nullptr;
+};
+Layer layer;
+VtWriter& writer = layer.writer;
 
 WindowSize queryWindow() {
   struct winsize size {};
@@ -124,7 +142,6 @@ class WriterBuffer : public std::streambuf {
 };
 
 WriterBuffer coutBuffer;
-std::streambuf* savedCoutBuffer = nullptr;
 
 // printf's key echo joins the same stream, through a C stream of the writer's own.
 #if defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
@@ -146,17 +163,15 @@ FILE* openWriterStream() {
   return ::fopencookie(nullptr, "w", functions);
 }
 #endif
-FILE* writerStream = nullptr;
-FILE* savedStdout = nullptr;
 
 // Takes note of a size change or a resume since the last look; true when there was one.
 bool takeWindowEvents() {
-  if (TerminalMode::resumes() != resumesSeen) TerminalMode::stopWhileInBackground();
+  if (TerminalMode::resumes() != layer.resumesSeen) TerminalMode::stopWhileInBackground();
   const unsigned sizeChanges = TerminalMode::sizeChanges();
   const unsigned resumes = TerminalMode::resumes();
-  if (sizeChanges == sizeChangesSeen && resumes == resumesSeen) return false;
-  sizeChangesSeen = sizeChanges;
-  resumesSeen = resumes;
+  if (sizeChanges == layer.sizeChangesSeen && resumes == layer.resumesSeen) return false;
+  layer.sizeChangesSeen = sizeChanges;
+  layer.resumesSeen = resumes;
   writer.setWindow(queryWindow());
   writer.invalidate();
   return true;
@@ -204,11 +219,6 @@ class StandardInputBlocks : public BlockSource {
 StandardInputBlocks standardInputBlocks;
 BufferedBytes standardInputBytes(standardInputBlocks);
 KeyDecoder keyDecoder(standardInputBytes);
-// During a run: the second key of an arrow is already decoded and comes at once; input ended.
-bool secondKeyDue = false;
-bool inputEnded = false;
-unsigned windowEventsTold = 0;  // the sum of both counts, as last told
-bool clearedBefore = false;
 
 // Keys read and not yet decoded: the next one comes without a wait.
 bool keyWaiting() {
@@ -254,17 +264,17 @@ int rowsInUse() {
 }  // namespace
 
 Terminal::Terminal() {
-  savedCoutBuffer = std::cout.rdbuf(&coutBuffer);
-  writerStream = openWriterStream();
-  if (writerStream != nullptr) {
-    std::setvbuf(writerStream, nullptr, _IONBF, 0);
-    savedStdout = stdout;
-    stdout = writerStream;
+  layer.savedCoutBuffer = std::cout.rdbuf(&coutBuffer);
+  layer.writerStream = openWriterStream();
+  if (layer.writerStream != nullptr) {
+    std::setvbuf(layer.writerStream, nullptr, _IONBF, 0);
+    layer.savedStdout = stdout;
+    stdout = layer.writerStream;
   }
-  terminalHeld = true;
-  sizeChangesSeen = TerminalMode::sizeChanges();
-  resumesSeen = TerminalMode::resumes();
-  windowEventsTold = sizeChangesSeen + resumesSeen;
+  layer.terminalHeld = true;
+  layer.sizeChangesSeen = TerminalMode::sizeChanges();
+  layer.resumesSeen = TerminalMode::resumes();
+  layer.windowEventsTold = layer.sizeChangesSeen + layer.resumesSeen;
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
@@ -282,40 +292,40 @@ Terminal::~Terminal() {
   }
   flushOutput();
   TerminalMode::leave();
-  terminalHeld = false;
-  if (writerStream != nullptr) {
-    stdout = savedStdout;
-    std::fclose(writerStream);
-    writerStream = nullptr;
+  layer.terminalHeld = false;
+  if (layer.writerStream != nullptr) {
+    stdout = layer.savedStdout;
+    std::fclose(layer.writerStream);
+    layer.writerStream = nullptr;
   }
-  std::cout.rdbuf(savedCoutBuffer);
+  std::cout.rdbuf(layer.savedCoutBuffer);
 }
 
 void clearWindow() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   coutBuffer.drain();
-  if (!clearedBefore) {
+  if (!layer.clearedBefore) {
     // What the user had on the window goes into the scroll-back, not away.
-    clearedBefore = true;
+    layer.clearedBefore = true;
     writer.pushIntoScrollBack(rowsInUse());
   }
   writer.clearWindow();
 }
 
 void beginAnimation() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   coutBuffer.drain();
   writer.setAnimating(true);
 }
 
 void endAnimation() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   coutBuffer.drain();
   writer.setAnimating(false);
 }
 
 void beginFrame() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   assert(!writer.inFrame());
   coutBuffer.drain();
   takeWindowEvents();
@@ -323,12 +333,12 @@ void beginFrame() {
 }
 
 screen::Canvas& canvas() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   return writer.canvas();
 }
 
 void presentFrame() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   assert(writer.inFrame());
   writer.endFrame();
   flushOutput();
@@ -342,20 +352,20 @@ void writeAboveCursor(int rowsUp, int x, const std::string& text) {
 }
 
 WindowSize windowSize() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   // A frame is drawn for the size it began with.
   if (!writer.inFrame()) takeWindowEvents();
   return writer.window();
 }
 
 void discardTypeAhead() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   if (!TerminalMode::inputIsTerminal()) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
   standardInputBytes.discard();
   standardInputBlocks.discardPutBack();
   keyDecoder.discardPending();
-  secondKeyDue = false;
+  layer.secondKeyDue = false;
 }
 
 std::uint64_t tickCount() {
@@ -376,20 +386,20 @@ void sleepUntil(std::uint64_t tick) {
 }
 
 int waitForKeyUntil(std::uint64_t tick) {
-  assert(terminalHeld);
-  if (!TerminalMode::inputIsTerminal() || inputEnded) {
+  assert(layer.terminalHeld);
+  if (!TerminalMode::inputIsTerminal() || layer.inputEnded) {
     sleepUntil(tick);
     return NO_KEY;
   }
-  if (secondKeyDue) {
-    secondKeyDue = false;
+  if (layer.secondKeyDue) {
+    layer.secondKeyDue = false;
     return keyDecoder.next();
   }
   for (;;) {
     // Told once; the next frame takes note of it and repaints.
     const unsigned windowEvents = TerminalMode::sizeChanges() + TerminalMode::resumes();
-    if (windowEvents != windowEventsTold) {
-      windowEventsTold = windowEvents;
+    if (windowEvents != layer.windowEventsTold) {
+      layer.windowEventsTold = windowEvents;
       return WINDOW_CHANGED;
     }
     // The input is looked at before the tick is: a pause already over (at --delay 0, or a day
@@ -409,14 +419,14 @@ int waitForKeyUntil(std::uint64_t tick) {
       continue;
     }
     const int key = keyDecoder.next();
-    if (key == END_OF_INPUT) inputEnded = true;
-    if (key == KEY_EXTENDED_PREFIX) secondKeyDue = true;
+    if (key == END_OF_INPUT) layer.inputEnded = true;
+    if (key == KEY_EXTENDED_PREFIX) layer.secondKeyDue = true;
     return key;
   }
 }
 
 int readKey() {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   coutBuffer.drain();
   // While a terminal's keys already read wait to be decoded (a paste, keys typed fast), nobody
   // waits for the echo of the one before: the window is shown when the reader would wait, so

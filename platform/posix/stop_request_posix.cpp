@@ -16,6 +16,7 @@ void onStopSignal(int signalNumber) { requested = signalNumber; }
 }  // namespace
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void catchStopRequests() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {

@@ -22,6 +22,7 @@ void onStopSignal(int signalNumber) {
 }  // namespace
 
 bool standardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+bool standardOutputIsTerminal() { return ::_isatty(::_fileno(stdout)) != 0; }
 
 void catchStopRequests() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGBREAK}) {

@@ -1,0 +1,37 @@
+#include "batch/summary_writer.h"
+
+#include "batch/report_html.h"
+#include "batch/summary_table.h"
+#include "batch/text_plot.h"
+
+bool SummaryWriter::open(const std::string& summaryPath, const std::string& reportPath,
+                         std::string& why) {
+  if (!summaryPath.empty()) {
+    summary_ = RowOutput::create(summaryPath, why);
+    if (!summary_) return false;
+  }
+  if (!reportPath.empty()) {
+    report_ = RowOutput::create(reportPath, why);
+    if (!report_) return false;
+  }
+  return true;
+}
+
+std::string SummaryWriter::text(const ExperimentSummary& summary, bool plot) {
+  std::string text = SummaryTable::text(summary);
+  if (plot) text += TextPlot::of(summary);
+  return text;
+}
+
+std::string SummaryWriter::writeFiles(const ExperimentSummary& summary) {
+  std::string failure;
+  if (summary_ != nullptr) {
+    summary_->add(SummaryTable::csv(summary));
+    if (!summary_->close()) failure = summary_->failure();
+  }
+  if (report_ != nullptr) {
+    report_->add(ReportHtml::of(summary));
+    if (!report_->close() && failure.empty()) failure = report_->failure();
+  }
+  return failure;
+}
