@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <string>
 
 #include "interactive/chart_scale.h"
@@ -24,6 +25,7 @@ void PopulationChart::clear() {
   highestZombies_ = 0;
   wholeCompositions_ = 0;
   scale_ = Scale();
+  allChanged_ = true;
 }
 
 void PopulationChart::record(int humans, int zombies) {
@@ -34,16 +36,18 @@ void PopulationChart::record(int humans, int zombies) {
 
 void PopulationChart::put(int x, int y, char32_t character, Style style) {
   if (x < 0 || x >= scale_.columns) return;
-  picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(scale_.columns) +
-           static_cast<std::size_t>(x)] = {character, style};
+  screen::Cell& cell = picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(scale_.columns) +
+                                static_cast<std::size_t>(x)];
+  const screen::Cell now{character, style};
+  if (cell == now) return;
+  cell = now;
+  Changed& changed = changed_[static_cast<std::size_t>(y)];
+  changed.from = std::min(changed.from, x);
+  changed.to = std::max(changed.to, x + 1);
 }
 
 void PopulationChart::put(int x, int y, const std::string& text, Style style) {
   for (const char glyph : text) put(x++, y, static_cast<unsigned char>(glyph), style);
-}
-
-void PopulationChart::blankRow(int y, int from) {
-  for (int x = from; x < scale_.columns; ++x) put(x, y, U' ', PLAIN);
 }
 
 // Humans above, zombies below; the humans take the odd row.
@@ -86,18 +90,36 @@ void PopulationChart::draw(screen::Canvas& canvas, int left, int top, int column
   }
   composeLabels();
 
-  // Each run of cells that are not blank: the rest of the rectangle is blank on a day's rows.
+  const bool samePlace =
+      !allChanged_ && drawnOn_ == &canvas && drawnLeft_ == left && drawnTop_ == top;
   for (int y = 0; y < rows; ++y) {
     const screen::Cell* row =
         &picture_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns)];
-    int x = 0;
-    while (x < columns) {
-      while (x < columns && row[x] == screen::BLANK) ++x;
-      if (x == columns) break;
-      canvas.moveTo(left + x, top + y);
-      for (; x < columns && row[x] != screen::BLANK; ++x) canvas.put(row[x].character, row[x].style);
+    Changed& changed = changed_[static_cast<std::size_t>(y)];
+    if (samePlace && canvas.keepRow(top + y, left, left + columns)) {
+      // The row shows the last drawing: only what changed since.
+      if (changed.from < changed.to) {
+        canvas.moveTo(left + changed.from, top + y);
+        for (int x = changed.from; x < changed.to; ++x) canvas.put(row[x].character, row[x].style);
+      }
+    } else {
+      // Each run of cells that are not blank: the rest of a row written anew is blank.
+      int x = 0;
+      while (x < columns) {
+        while (x < columns && row[x] == screen::BLANK) ++x;
+        if (x == columns) break;
+        canvas.moveTo(left + x, top + y);
+        for (; x < columns && row[x] != screen::BLANK; ++x) {
+          canvas.put(row[x].character, row[x].style);
+        }
+      }
     }
+    changed = {columns, 0};
   }
+  allChanged_ = false;
+  drawnOn_ = &canvas;
+  drawnLeft_ = left;
+  drawnTop_ = top;
 }
 
 void PopulationChart::composeWhole(const Scale& scale) {
@@ -105,6 +127,8 @@ void PopulationChart::composeWhole(const Scale& scale) {
   scale_ = scale;
   picture_.assign(static_cast<std::size_t>(scale.rows) * static_cast<std::size_t>(scale.columns),
                   screen::BLANK);
+  changed_.assign(static_cast<std::size_t>(scale.rows), Changed{scale.columns, 0});
+  allChanged_ = true;
   composePanelAxis(humansPanel());
   composePanelAxis(zombiesPanel());
   // The day axis under both panels.
@@ -161,41 +185,58 @@ void PopulationChart::composeColumn(int column) {
   }
 }
 
+void PopulationChart::composeLine(int y, int from, std::initializer_list<Label> labels) {
+  // Composed apart, then laid over the row: a cell that reads as before is not changed.
+  line_.assign(static_cast<std::size_t>(scale_.columns - from), screen::BLANK);
+  for (const Label& label : labels) {
+    int x = label.x - from;
+    for (const char glyph : label.text) {
+      if (x >= 0 && x < static_cast<int>(line_.size())) {
+        line_[static_cast<std::size_t>(x)] = {static_cast<unsigned char>(glyph), label.style};
+      }
+      ++x;
+    }
+  }
+  for (std::size_t x = 0; x < line_.size(); ++x) {
+    put(from + static_cast<int>(x), y, line_[x].character, line_[x].style);
+  }
+}
+
 void PopulationChart::composeLabels() {
   // Each panel's title: its board glyph in its board colours, and the highest count so far.
   const Panel humans = humansPanel();
   const Panel zombies = zombiesPanel();
-  blankRow(humans.firstRow - 1, plotLeft_);
-  put(plotLeft_, humans.firstRow - 1, "H", Style::Human);
-  put(plotLeft_ + 1, humans.firstRow - 1, " humans  highest " + std::to_string(highestHumans_),
-      PLAIN);
-  blankRow(zombies.firstRow - 1, plotLeft_);
-  put(plotLeft_, zombies.firstRow - 1, "Z", Style::Zombie);
-  put(plotLeft_ + 1, zombies.firstRow - 1, " zombies  highest " + std::to_string(highestZombies_),
-      PLAIN);
+  composeLine(humans.firstRow - 1, plotLeft_,
+              {{plotLeft_, "H", Style::Human},
+               {plotLeft_ + 1, " humans  highest " + std::to_string(highestHumans_), PLAIN}});
+  composeLine(zombies.firstRow - 1, plotLeft_,
+              {{plotLeft_, "Z", Style::Zombie},
+               {plotLeft_ + 1, " zombies  highest " + std::to_string(highestZombies_), PLAIN}});
 
   // The days: the first under the axis's start and the last under the last column, or the
   // two as one range while they would stand too close to read apart; between them how many
   // days a column covers, where that fits.
   const int row = scale_.rows - 1;
-  blankRow(row, 0);
-  if (days() == 0) return;
+  if (days() == 0) {
+    composeLine(row, 0, {});
+    return;
+  }
   const ChartScale scale(days(), plotColumns_);
   const std::string first = "day 1";
   const int firstEnd = plotLeft_ + static_cast<int>(first.size());
   const std::string last = "day " + std::to_string(days());
   const int lastAt = plotLeft_ + scale.columnsUsed() - static_cast<int>(last.size());
+  const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
+  const bool perColumnFits = scale.daysPerColumn() > 1 &&
+                             firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt;
   if (days() == 1) {
-    put(plotLeft_, row, first, PLAIN);
+    composeLine(row, 0, {{plotLeft_, first, PLAIN}});
   } else if (lastAt < firstEnd + 3) {
-    put(plotLeft_, row, "days 1-" + std::to_string(days()), PLAIN);
+    composeLine(row, 0, {{plotLeft_, "days 1-" + std::to_string(days()), PLAIN}});
   } else {
-    put(plotLeft_, row, first, PLAIN);
-    put(lastAt, row, last, PLAIN);
-    const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
-    if (scale.daysPerColumn() > 1 &&
-        firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt) {
-      put(firstEnd + 2, row, perColumn, PLAIN);
-    }
+    composeLine(row, 0,
+                {{plotLeft_, first, PLAIN},
+                 {lastAt, last, PLAIN},
+                 {firstEnd + 2, perColumnFits ? perColumn : std::string(), PLAIN}});
   }
 }

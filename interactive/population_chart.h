@@ -2,12 +2,14 @@
 // each kind, humans above zombies, each with a count axis of its own up to a round top, each
 // kind's counts as a connected line in its colour, and under both the range of days. It keeps
 // the counts of every day of the run (a run has at most its day limit) and the picture it drew
-// last, so that a day computes only the column it changes; the whole picture is composed anew
-// only when its scale or its room changes. It puts its cells on the canvas it is given, inside
-// the caller's day, into a rectangle the caller gives.
+// last, so that a day composes only the column it changes, and on a canvas that keeps its rows
+// from one day to the next puts only the cells that changed; the whole picture is composed and
+// put anew only when its scale, its room or its place changes. It puts its cells on the canvas
+// it is given, inside the caller's day, into a rectangle the caller gives.
 #pragma once
 
 #include <climits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ class PopulationChart {
   int days() const { return static_cast<int>(days_.size()); }
 
   // Draws it on canvas from column left, row top, in columns x rows (at least the minimum).
-  // The canvas's rows are taken to be blank there: every cell the chart shows is put.
+  // A row the canvas keeps from the day before (keepRow) gets the cells that changed since the
+  // last drawing; any other row, every cell the chart shows there.
   void draw(screen::Canvas& canvas, int left, int top, int columns, int rows);
 
   // How many times the picture was composed whole since the run began: a test's window on
@@ -71,7 +74,13 @@ class PopulationChart {
   // Puts text into the picture from (x, y), cut at its right edge.
   void put(int x, int y, const std::string& text, screen::Style style);
   void put(int x, int y, char32_t character, screen::Style style);
-  void blankRow(int y, int from);
+  // Text of a label row, from column `from` to the picture's edge: blank but for the labels.
+  struct Label {
+    int x;
+    std::string text;
+    screen::Style style;
+  };
+  void composeLine(int y, int from, std::initializer_list<Label> labels);
 
   std::vector<Counts> days_;
   int highestHumans_ = 0;
@@ -81,6 +90,17 @@ class PopulationChart {
   // The picture, row after row, as last composed, and the scale it was composed for.
   std::vector<screen::Cell> picture_;
   Scale scale_;
+  // The columns of each row that changed since the last drawing, and where that was.
+  struct Changed {
+    int from;
+    int to;
+  };
+  std::vector<Changed> changed_;
+  std::vector<screen::Cell> line_;  // a label row being composed
+  bool allChanged_ = true;
+  const screen::Canvas* drawnOn_ = nullptr;
+  int drawnLeft_ = -1;
+  int drawnTop_ = -1;
   int plotLeft_ = 0;
   int plotColumns_ = 0;
   int columnsComposed_ = 0;  // the plot's columns that show their days

@@ -101,11 +101,24 @@ TEST(StatusLineTest, FitsTheWidthGivingUpTheKeysFirst) {
 
 // The chart drawn a day at a time is the chart drawn whole from the same days: each day it
 // composes the columns it changes, and composes the whole picture only when its scale moves
-// (an axis's top, the days a column). Each kind's line lies in its own panel only.
+// (an axis's top, the days a column). On a canvas that keeps its rows it puts only what
+// changed: a few cells a day, not the whole picture. Each kind's line lies in its own panel.
 TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
   constexpr int COLUMNS = 58;
   constexpr int ROWS = 40;
   PopulationChart daily;
+  // A chart drawn on a canvas that keeps its rows, whose puts are counted.
+  struct Counting : fake_console::RecordingCanvas {
+    long puts = 0;
+    void put(char32_t character, screen::Style style) override {
+      ++puts;
+      RecordingCanvas::put(character, style);
+    }
+  };
+  PopulationChart alongside;
+  Counting counted;
+  counted.setKeepsRows(true);
+  long putsOnLaterDays = 0;
   std::vector<std::pair<int, int>> counts;
   for (int day = 1; day <= 300; ++day) {
     // Humans rising to 380 and falling back, zombies from 5 to 40 and back.
@@ -115,6 +128,12 @@ TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
     daily.record(humans, zombies);
     fake_console::RecordingCanvas drawnDaily;
     daily.draw(drawnDaily, 0, 0, COLUMNS, ROWS);
+    alongside.record(humans, zombies);
+    counted.startDay();
+    const long before = counted.puts;
+    const int wholeBefore = alongside.wholeCompositions();
+    alongside.draw(counted, 0, 0, COLUMNS, ROWS);
+    if (alongside.wholeCompositions() == wholeBefore) putsOnLaterDays += counted.puts - before;
 
     PopulationChart whole;
     for (const auto& [h, z] : counts) whole.record(h, z);
@@ -124,6 +143,8 @@ TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
       for (int x = 0; x < COLUMNS; ++x) {
         ASSERT_EQ(drawnDaily.at(x, y), drawnWhole.at(x, y))
             << "day " << day << ", column " << x << ", row " << y;
+        ASSERT_EQ(counted.at(x, y), drawnWhole.at(x, y))
+            << "kept, day " << day << ", column " << x << ", row " << y;
       }
     }
     // The humans' panel above the zombies' title row, the zombies' below it.
@@ -147,6 +168,10 @@ TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
   // zombies' in steps of 5); a tenth of the days at most.
   EXPECT_LE(daily.wholeCompositions(), 30);
   EXPECT_GE(daily.wholeCompositions(), 6);
+  // The days of the same scale put the cells of a column that changed (both panels) and of the
+  // labels that moved (6 a day on average here); the whole picture is some 800 cells.
+  const int sameScaleDays = 300 - alongside.wholeCompositions();
+  EXPECT_LT(putsOnLaterDays / sameScaleDays, 20) << putsOnLaterDays << " over " << sameScaleDays;
 }
 
 // At 55 columns a replayable run keeps a short form of the keys: the seed goes first.

@@ -22,9 +22,23 @@ void RecordingCanvas::moveTo(int x, int y) {
   y_ = y;
 }
 
+bool RecordingCanvas::keepRow(int y, int, int) {
+  if (!keepsRows_) return false;
+  const auto at = static_cast<std::size_t>(y);
+  if (started_.size() <= at) started_.resize(at + 1, false);
+  started_[at] = true;
+  return true;
+}
+
 void RecordingCanvas::put(char32_t character, screen::Style style) {
   if (rows_.size() <= static_cast<std::size_t>(y_)) rows_.resize(static_cast<std::size_t>(y_) + 1);
   std::vector<screen::Cell>& row = rows_[static_cast<std::size_t>(y_)];
+  const auto y = static_cast<std::size_t>(y_);
+  if (keepsRows_) {
+    if (started_.size() <= y) started_.resize(y + 1, false);
+    if (!started_[y]) row.clear();
+    started_[y] = true;
+  }
   if (row.size() <= static_cast<std::size_t>(x_)) row.resize(static_cast<std::size_t>(x_) + 1);
   row[static_cast<std::size_t>(x_)] = {character, style};
   ++x_;

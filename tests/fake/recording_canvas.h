@@ -16,6 +16,12 @@ class RecordingCanvas : public screen::Canvas {
   int penX() const override { return x_; }
   int penY() const override { return y_; }
   void put(char32_t character, screen::Style style) override;
+  // Set, the canvas holds its rows from one day to the next, as a window model does: a day
+  // (from startDay on) may keep a row as it stands (keepRow); a row it puts on without keeping
+  // it is written anew, blank but for what the day puts.
+  void setKeepsRows(bool keeps) { keepsRows_ = keeps; }
+  void startDay() { started_.assign(rows_.size(), false); }
+  bool keepRow(int y, int from, int to) override;
 
   // Forgets every cell; the pen stays.
   void clear() { rows_.clear(); }
@@ -30,6 +36,8 @@ class RecordingCanvas : public screen::Canvas {
   std::vector<std::vector<screen::Cell>> rows_;
   int x_ = 0;
   int y_ = 0;
+  bool keepsRows_ = false;
+  std::vector<bool> started_;  // the rows the day has kept or written
 };
 
 }  // namespace fake_console
