@@ -19,7 +19,14 @@ constexpr std::uint16_t attributeOf(screen::Style style) {
     case screen::Style::HumanSeries: return 0x1F;  // bright white on blue
     case screen::Style::Zombie:
     case screen::Style::ZombieSeries: return 0x24;  // red on green
-    case screen::Style::EmptyCell: return 0x0C;     // bright red on black
+    case screen::Style::EmptyCell:
+      return 0x0C;  // bright red on black
+    // The dense board's halves take the board's colours of their cells as foreground (the
+    // upper half) and background (the lower one).
+    case screen::Style::HalfHuman: return 0x01;        // blue on the default background
+    case screen::Style::HalfZombie: return 0x02;       // green on the default background
+    case screen::Style::HumanOverZombie: return 0x21;  // blue on green
+    case screen::Style::ZombieOverHuman: return 0x12;  // green on blue
     case screen::Style::Text:
     case screen::Style::Frame: break;
   }
