@@ -19,8 +19,14 @@ enum class Style : std::uint8_t {
   EmptyCell,
   HumanSeries,  // a chart's line for each kind
   ZombieSeries,
+  // A character of the dense board that shows two cells: a half block in a kind's colour over
+  // an empty cell, or one kind's half over the other's.
+  HalfHuman,
+  HalfZombie,
+  HumanOverZombie,
+  ZombieOverHuman,
 };
-inline constexpr int STYLE_COUNT = 7;
+inline constexpr int STYLE_COUNT = 11;
 
 struct Cell {
   char32_t character = U' ';

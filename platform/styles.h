@@ -22,6 +22,12 @@ constexpr std::uint16_t attributeOf(screen::Style style) {
     // cells' backgrounds) on the window's own background, bright so that thin lines read.
     case screen::Style::HumanSeries: return 0x09;   // bright blue
     case screen::Style::ZombieSeries: return 0x0A;  // bright green
+    // The dense board's halves take the board's colours of their cells as foreground (the
+    // upper half) and background (the lower one).
+    case screen::Style::HalfHuman: return 0x01;        // blue on the default background
+    case screen::Style::HalfZombie: return 0x02;       // green on the default background
+    case screen::Style::HumanOverZombie: return 0x21;  // blue on green
+    case screen::Style::ZombieOverHuman: return 0x12;  // green on blue
     case screen::Style::Text:
     case screen::Style::Frame: break;
   }

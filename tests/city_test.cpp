@@ -371,6 +371,59 @@ TEST(CityDisplayTest, AnotherDayPutsOnlyTheRowsThatChanged) {
   }
 }
 
+// A small city drawn dense or as letters from (0, 1): what each character shows.
+Settings cityOf(int size) {
+  Settings settings;
+  settings.size = size;
+  return settings;
+}
+
+TEST(CityDisplayTest, DenseBoardShowsTwoCellsInEachCharacter) {
+  using screen::Style;
+  City city(cityOf(5));
+  city.spawn<Human>(0, 0);
+  city.spawn<Zombie>(0, 1);  // a human over a zombie
+  city.spawn<Human>(1, 0);   // a human over an empty cell
+  city.spawn<Zombie>(2, 1);  // an empty cell over a zombie
+  city.spawn<Human>(3, 0);
+  city.spawn<Human>(3, 1);   // a human over a human
+  city.spawn<Zombie>(4, 4);  // the last row of an odd size: nothing below it
+  fake_console::RecordingCanvas canvas;
+  city.drawOn(canvas);
+  canvas.moveTo(0, 1);
+  city.display(BoardForm::Dense);
+  EXPECT_EQ(canvas.rowCount(), 2 + 3);
+  const screen::Cell expected[] = {{U'▀', Style::HumanOverZombie},
+                                   {U'▀', Style::HalfHuman},
+                                   {U'▄', Style::HalfZombie},
+                                   {U' ', Style::Human},
+                                   {U' ', Style::EmptyCell}};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.at(x, 2), expected[x]) << "column " << x;
+  EXPECT_EQ(canvas.at(4, 4), (screen::Cell{U'▀', Style::HalfZombie}));
+  EXPECT_EQ(canvas.at(0, 3), (screen::Cell{U' ', Style::EmptyCell}));
+  EXPECT_EQ(City::displayRows(BoardForm::Dense, cityOf(5)), 1 + 3);
+  EXPECT_EQ(canvas.penY(), 1 + 1 + 3);
+}
+
+TEST(CityDisplayTest, AViewShowsItsPartOfTheCityAsLetters) {
+  City city(cityOf(6));
+  city.spawn<Human>(2, 2);
+  city.spawn<Zombie>(3, 3);
+  city.spawn<Human>(0, 0);  // outside the view
+  fake_console::RecordingCanvas canvas;
+  city.drawOn(canvas);
+  canvas.moveTo(0, 1);
+  const BoardView view{2, 2, 3, 2};
+  city.display(BoardForm::Letters, view);
+  EXPECT_EQ(canvas.rowCount(), 2 + 2);
+  EXPECT_EQ(canvas.text(2), "H  ");
+  EXPECT_EQ(canvas.text(3), " Z ");
+  EXPECT_EQ(canvas.at(0, 2).style, screen::Style::Human);
+  EXPECT_EQ(canvas.at(1, 3).style, screen::Style::Zombie);
+  EXPECT_EQ(City::displayRows(BoardForm::Letters, cityOf(6), view), 1 + 2);
+  EXPECT_EQ(City::displayColumns(BoardForm::Dense, cityOf(60), BoardView{0, 0, 50, 40}), 50);
+}
+
 TEST(CityCensusTest, ReportsDayAndCounts) {
   City city;
   city.day = 1000;

@@ -165,7 +165,7 @@ void City::step() {
   releaseDeparted();
 }
 
-void City::display(BoardForm form) {
+void City::display(BoardForm form, BoardView view) {
   screen::Canvas& canvas = *canvas_;
   // The board is drawn from the pen, the header first and every row under the one before.
   const int left = canvas.penX();
@@ -174,10 +174,16 @@ void City::display(BoardForm form) {
   // Where the canvas still holds what the last display drew, each row is kept and only the
   // cells whose kind changed are put again: a day changes a few cells, and the ruling none.
   const auto cells = static_cast<std::size_t>(size()) * static_cast<std::size_t>(size());
-  const bool sameBoard = shown_.canvas == canvas_ && shown_.form == form && shown_.left == left &&
-                         shown_.top == top && shown_.kinds.size() == cells;
-  shown_ = {canvas_, form, left, top, std::move(shown_.kinds)};
+  if (form == BoardForm::Ruled || form == BoardForm::Compact) view = BoardView();
+  if (view.columns <= 0 || view.rows <= 0) view = {0, 0, size(), size()};
+  const bool sameBoard = shown_.canvas == canvas_ && shown_.form == form && shown_.view == view &&
+                         shown_.left == left && shown_.top == top && shown_.kinds.size() == cells;
+  shown_ = {canvas_, form, view, left, top, std::move(shown_.kinds)};
   shown_.kinds.resize(cells);
+  if (form == BoardForm::Dense || form == BoardForm::Letters) {
+    displayCells(form, view, left, top, sameBoard);
+    return;
+  }
   const bool compact = form == BoardForm::Compact;
   const int cellColumns = compact ? COMPACT_CELL_COLUMNS : 2;
   const int width = compact ? COMPACT_CELL_COLUMNS * size() : boardSize(size());
@@ -236,20 +242,86 @@ void City::display(BoardForm form) {
   canvas.moveTo(left, row);
 }
 
+namespace {
+
+// What a character of the dense board shows for the cells above and below in it: the same
+// kind twice as a blank in its colours; one kind over an empty cell as a half block in its
+// colour; both kinds as the upper half in the one's colour over the other's.
+struct HalfCells {
+  char32_t character;
+  Style style;
+};
+HalfCells halfCells(Style upper, Style lower) {
+  constexpr char32_t UPPER_HALF = U'\u2580';  // ▀
+  constexpr char32_t LOWER_HALF = U'\u2584';  // ▄
+  if (upper == lower) return {U' ', upper};
+  if (lower == Style::EmptyCell) {
+    return {UPPER_HALF, upper == Style::Human ? Style::HalfHuman : Style::HalfZombie};
+  }
+  if (upper == Style::EmptyCell) {
+    return {LOWER_HALF, lower == Style::Human ? Style::HalfHuman : Style::HalfZombie};
+  }
+  return {UPPER_HALF, upper == Style::Human ? Style::HumanOverZombie : Style::ZombieOverHuman};
+}
+
+}  // namespace
+
+void City::displayCells(BoardForm form, BoardView view, int left, int top, bool sameBoard) {
+  screen::Canvas& canvas = *canvas_;
+  const int down = cellsDown(form);
+  const int right = std::min(size(), view.left + view.columns);
+  const int bottom = std::min(size(), view.top + view.rows);
+  const int width = right - view.left;
+  const auto kindAt = [this](int x, int y) {
+    return y < size() ? styleOf(grid[y][x]) : Style::EmptyCell;
+  };
+  int row = top + 1;
+  for (int y = view.top; y < bottom; y += down, ++row) {
+    const bool kept = sameBoard && canvas.keepRow(row, left, left + width);
+    for (int x = view.left; x < right; ++x) {
+      // The kinds drawn are noted, cell by cell, for the next display.
+      bool changed = !kept;
+      for (int dy = 0; dy < down && y + dy < size(); ++dy) {
+        unsigned char& drawn =
+            shown_.kinds[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(size()) +
+                         static_cast<std::size_t>(x)];
+        const auto kind = static_cast<unsigned char>(kindAt(x, y + dy));
+        changed = changed || drawn != kind;
+        drawn = kind;
+      }
+      if (!changed) continue;
+      canvas.moveTo(left + x - view.left, row);
+      if (form == BoardForm::Letters) {
+        drawCell(grid[y][x], canvas);
+      } else {
+        const HalfCells shown = halfCells(kindAt(x, y), kindAt(x, y + 1));
+        canvas.put(shown.character, shown.style);
+      }
+    }
+  }
+  // Where a line end after the last row would leave it.
+  canvas.moveTo(left, row);
+}
+
 void City::drawOn(screen::Canvas& canvas) {
   canvas_ = &canvas;
   // The organisms already made draw where their city now does.
   for (const auto& organism : owned_) organism->console = canvas_;
 }
 
-int City::displayColumns(BoardForm form, const Settings& settings) {
-  return std::max(titleColumns(DAY_TITLE, settings), form == BoardForm::Ruled
-                                                         ? boardSize(settings.size)
-                                                         : COMPACT_CELL_COLUMNS * settings.size);
+int City::displayColumns(BoardForm form, const Settings& settings, BoardView view) {
+  const int across = view.columns > 0 ? std::min(view.columns, settings.size) : settings.size;
+  int board = across;
+  if (form == BoardForm::Ruled) board = boardSize(settings.size);
+  if (form == BoardForm::Compact) board = COMPACT_CELL_COLUMNS * settings.size;
+  return std::max(titleColumns(DAY_TITLE, settings), board);
 }
 
-int City::displayRows(BoardForm form, const Settings& settings) {
-  return 1 + (form == BoardForm::Ruled ? boardSize(settings.size) : settings.size);
+int City::displayRows(BoardForm form, const Settings& settings, BoardView view) {
+  if (form == BoardForm::Ruled) return 1 + boardSize(settings.size);
+  if (form == BoardForm::Compact) return 1 + settings.size;
+  const int down = view.rows > 0 ? std::min(view.rows, settings.size) : settings.size;
+  return 1 + (down + cellsDown(form) - 1) / cellsDown(form);
 }
 
 int City::censusColumns(const Settings& settings) {

@@ -17,10 +17,23 @@
 
 class Organism;
 
-// How the board is drawn: ruled boxes around every cell, or two characters per cell (the
-// glyph and a blank in its colours), one text row per grid row, for a window too small for
-// the ruling.
-enum class BoardForm { Ruled, Compact };
+// How the board is drawn: ruled boxes around every cell; two characters per cell (the glyph
+// and a blank in its colours), one text row per grid row, for a window too small for the
+// ruling; for a bigger city, one character per two cells, the upper one's colour over the
+// lower one's (Dense), or one letter per cell where half blocks cannot be shown (Letters).
+enum class BoardForm { Ruled, Compact, Dense, Letters };
+
+// The part of the city a board shows, in cells: columns x rows from (left, top); 0 columns or
+// rows for all of them. Only the dense and the letter boards show a part.
+struct BoardView {
+  int left = 0;
+  int top = 0;
+  int columns = 0;
+  int rows = 0;
+  bool operator==(const BoardView& other) const {
+    return left == other.left && top == other.top && columns == other.columns && rows == other.rows;
+  }
+};
 
 class City {
  public:
@@ -41,13 +54,17 @@ class City {
   void step();
   // The day header, then the board in the given form, on the city's canvas from its pen; the
   // pen is left at the start of the row below the board.
-  void display(BoardForm form = BoardForm::Ruled);
+  void display(BoardForm form = BoardForm::Ruled, BoardView view = BoardView());
   void census();
 
   // What display() and census() take on screen at their widest (on the last day), in columns
-  // and rows, for a city of these settings.
-  static int displayColumns(BoardForm form, const Settings& settings = Settings());
-  static int displayRows(BoardForm form, const Settings& settings = Settings());
+  // and rows, for a city of these settings (the whole city, or the part a view shows).
+  static int displayColumns(BoardForm form, const Settings& settings = Settings(),
+                            BoardView view = BoardView());
+  static int displayRows(BoardForm form, const Settings& settings = Settings(),
+                         BoardView view = BoardView());
+  // The grid rows a character row of the board shows.
+  static int cellsDown(BoardForm form) { return form == BoardForm::Dense ? 2 : 1; }
   static int censusColumns(const Settings& settings = Settings());
   static constexpr int CENSUS_ROWS = 3;
   static constexpr int COMPACT_CELL_COLUMNS = 2;
@@ -95,9 +112,12 @@ class City {
   struct Shown {
     const screen::Canvas* canvas = nullptr;
     BoardForm form = BoardForm::Ruled;
+    BoardView view;
     int left = -1;
     int top = -1;
     std::vector<unsigned char> kinds;
   };
   Shown shown_;
+  // The dense and the letter boards: one character per cell across, one or two down.
+  void displayCells(BoardForm form, BoardView view, int left, int top, bool sameBoard);
 };
