@@ -1,13 +1,17 @@
 // paste_bench COMMAND [MEGABYTES]: runs a zombie-city program on a 100 x 50 pseudo-terminal,
 // pastes MEGABYTES (10 by default) of letters and an Enter at the start question, and reports
 // how long the program took to answer (the input-failure line: the answer is too long) and
-// the CPU time it used meanwhile.
+// the CPU time it used meanwhile. paste_bench --pty-alone [MEGABYTES] times the floor: the
+// same paste into a raw terminal whose reader only reads it (as a raw "cat > /dev/null" does)
+// and answers at its Enter.
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -33,16 +37,38 @@ double cpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// The floor's reader: raw mode, the question, then every byte read until the Enter.
+int readOnly() {
+  struct termios mode {};
+  ::tcgetattr(STDIN_FILENO, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  const char question[] = "(Y or N): ";
+  if (::write(STDOUT_FILENO, question, sizeof question - 1) < 0) return 1;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) return 1;
+    if (std::memchr(buffer, '\r', static_cast<std::size_t>(count)) != nullptr) break;
+  }
+  const char answer[] = "INPUT FAILURE\r\n";
+  if (::write(STDOUT_FILENO, answer, sizeof answer - 1) < 0) return 1;
+  ::pause();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: paste_bench COMMAND [MEGABYTES]\n");
+    std::fprintf(stderr, "usage: paste_bench COMMAND|--pty-alone [MEGABYTES]\n");
     return 2;
   }
   const long megabytes = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 10;
+  const bool alone = std::strcmp(argv[1], "--pty-alone") == 0;
   PtySession session(
-      [argv] {
+      [argv, alone] {
+        if (alone) return readOnly();
         ::execl(argv[1], argv[1], static_cast<char*>(nullptr));
         return 127;
       },

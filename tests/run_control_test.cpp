@@ -121,13 +121,18 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest,
                                      0, 0, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
-  City city;
+// A zombie and a human in opposite corners, `days` before the day limit: the run lasts them.
+void placeApartBeforeTheLimit(City& city, int days) {
   city.spawn<Zombie>(0, 0);
   city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
-  // Three walks without a meal: not yet enough to starve.
-  city.day = DAY_LIMIT - 3;
+  city.day = DAY_LIMIT - days;
   city.countOrganisms();
+}
+
+TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
+  City city;
+  // Three walks without a meal: not yet enough to starve.
+  placeApartBeforeTheLimit(city, 3);
   FakeClock clock;
   runToItsEnd(city, clock);
   ASSERT_EQ(clock.deadlines.size(), 4u);
@@ -146,10 +151,7 @@ TEST(RunPaceTest, EachPauseIsCountedFromTheEndOfThePreviousDay) {
 TEST(RunPaceTest, ALongFirstPauseShowsTheStatusLineAndKeepsThePace) {
   for (const int delay : {RunControl::WAITING_LINE_MS, FRAME_DELAY_MS}) {
     City city;
-    city.spawn<Zombie>(0, 0);
-    city.spawn<Human>(GRID_SIZE - 1, GRID_SIZE - 1);
-    city.day = DAY_LIMIT - 2;
-    city.countOrganisms();
+    placeApartBeforeTheLimit(city, 2);
     FakeClock clock;
     RunControl control(city, clock.clock());
     control.setDelay(delay);

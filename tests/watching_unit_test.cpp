@@ -174,12 +174,18 @@ TEST(PopulationChartTest, ADayAddsItsColumnAndLooksAsIfDrawnWhole) {
   EXPECT_LT(putsOnLaterDays / sameScaleDays, 20) << putsOnLaterDays << " over " << sameScaleDays;
 }
 
-// At 55 columns a replayable run keeps a short form of the keys: the seed goes first.
-TEST(StatusLineTest, KeepsTheShortKeysAt55Columns) {
+// The state of a run's start: the start population at that pace.
+StatusLine::State startOfRun(int pauseMs) {
   StatusLine::State state;
   state.humans = 100;
   state.zombies = 5;
-  state.pauseMs = 90;
+  state.pauseMs = pauseMs;
+  return state;
+}
+
+// At 55 columns a replayable run keeps a short form of the keys: the seed goes first.
+TEST(StatusLineTest, KeepsTheShortKeysAt55Columns) {
+  StatusLine::State state = startOfRun(90);
   state.seed = 1798;
   EXPECT_EQ(StatusLine::compose(state, 55), "Humans 100  Zombies 5  90 ms a day  Space . + - 0 q ?");
   EXPECT_EQ(StatusLine::compose(state, 70),
@@ -189,10 +195,7 @@ TEST(StatusLineTest, KeepsTheShortKeysAt55Columns) {
 // "?" puts every key in the line's place, in a form that fits; before the first day the line
 // says when it comes.
 TEST(StatusLineTest, TellsTheKeysOnAskingAndWhenTheFirstDayComes) {
-  StatusLine::State state;
-  state.humans = 100;
-  state.zombies = 5;
-  state.pauseMs = 5000;
+  StatusLine::State state = startOfRun(5000);
   state.firstDayInMs = 5000;
   EXPECT_EQ(StatusLine::compose(state, 100),
             "Humans 100  Zombies 5  5000 ms a day  day 1 in 5 s  Space . + - 0 q ?");
