@@ -6,6 +6,7 @@
 // have left the grid at the end of each day and in clear(), never during one of their calls.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,12 @@ class City {
   void drawOn(screen::Canvas& canvas);
   screen::Canvas& canvas() { return *canvas_; }
 
+  // A flag that another thread sets to stop the run: populate() and step() look at it often
+  // (a big city's start and days take long) and return early once it is set, leaving a run
+  // that is to be started anew. Not owned; it must outlive its use. nullptr: never stopped.
+  void stopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+  bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+
   bool isInside(int x, int y) const { return grid.view().isInside(x, y); }
   int size() const { return grid.size(); }
   const Settings& settings() const { return settings_; }
@@ -90,4 +97,5 @@ class City {
   std::vector<std::unique_ptr<Organism>> owned_;
   screen::NoCanvas noCanvas_;
   screen::Canvas* canvas_ = &noCanvas_;
+  const std::atomic<bool>* stop_ = nullptr;
 };
