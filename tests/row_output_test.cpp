@@ -43,7 +43,7 @@ std::string rows(int first, int count) {
 TEST(RowOutputTest, AFileGetsEveryRow) {
   const std::string path = temporaryPath("every");
   std::string why;
-  auto output = RowOutput::create(path, why);
+  auto output = RowOutput::open(path, why);
   ASSERT_TRUE(output) << why;
   for (int i = 0; i < 2000; i += 10) output->add(rows(i, 10));  // three buffers and more
   EXPECT_TRUE(output->close());
@@ -54,14 +54,14 @@ TEST(RowOutputTest, AFileGetsEveryRow) {
 
 TEST(RowOutputTest, AFileThatCannotBeMadeSaysWhy) {
   std::string why;
-  EXPECT_FALSE(RowOutput::create(temporaryPath("no/such/folder/file"), why));
+  EXPECT_FALSE(RowOutput::open(temporaryPath("no/such/folder/file"), why));
   EXPECT_NE(why.find("cannot create '"), std::string::npos) << why;
 }
 
 #ifndef _WIN32
 TEST(RowOutputTest, AFullDiskFailsOnceWithItsReason) {
   std::string why;
-  auto output = RowOutput::create("/dev/full", why);
+  auto output = RowOutput::open("/dev/full", why);
   ASSERT_TRUE(output) << why;
   output->add(rows(0, 3));
   EXPECT_FALSE(output->flush());
@@ -71,31 +71,35 @@ TEST(RowOutputTest, AFullDiskFailsOnceWithItsReason) {
   EXPECT_EQ(output->failure(), "cannot write to '/dev/full': No space left on device");
 }
 
-// The file may grow to 100000 bytes: the second buffer fills it in the middle of a row.
-TEST(RowOutputTest, AFileThatFillsUpKeepsWholeRowsOnly) {
+// The file may grow to 100050 bytes: the second buffer fills it in the middle of row 1000, and
+// every whole row that fits is kept (the header's 7 bytes and 1000 rows of 100), not only the
+// buffers written in full.
+TEST(RowOutputTest, AFileThatFillsUpKeepsEveryWholeRowThatFits) {
   const std::string path = temporaryPath("full");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     struct rlimit limit {};
-    limit.rlim_cur = limit.rlim_max = 100000;
+    limit.rlim_cur = limit.rlim_max = 100050;
     std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string why;
-    auto output = RowOutput::create(path, why);
+    auto output = RowOutput::open(path, why);
     if (!output) ::_exit(3);
+    output->addHeader("header\n");
     for (int i = 0; i < 2000; i += 10) output->add(rows(i, 10));
-    ::_exit(!output->close() && output->failure().find("File too large") != std::string::npos ? 0
-                                                                                              : 4);
+    if (output->close() || output->failure().find("File too large") == std::string::npos) {
+      ::_exit(4);
+    }
+    ::_exit(output->rowsWritten() == 1000 ? 0 : 5);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string written = contentsOf(path);
-  EXPECT_GT(written.size(), 0u);
-  EXPECT_LT(written.size(), 100000u);
-  EXPECT_EQ(written, rows(0, static_cast<int>(written.size() / 100)));
+  ASSERT_EQ(written.size(), 7u + 1000 * 100);
+  EXPECT_TRUE(written == "header\n" + rows(0, 1000));
   std::remove(path.c_str());
 }
 #endif

@@ -1,4 +1,7 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <io.h>
+#include <windows.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,18 +15,36 @@ namespace {
 
 // The C runtime calls the handler on a thread of its own.
 volatile std::sig_atomic_t requested = 0;
+// The main thread, whose blocked write a stop request cancels.
+HANDLE mainThread = nullptr;
 
 void onStopSignal(int signalNumber) {
   requested = signalNumber;
   // The runtime resets the handler before the call: take the next one too.
   std::signal(signalNumber, onStopSignal);
+  if (mainThread != nullptr) ::CancelSynchronousIo(mainThread);
 }
 
 }  // namespace
 
 bool standardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
+int standardErrorColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+std::uint64_t physicalMemory() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!::GlobalMemoryStatusEx(&status)) return 0;
+  return status.ullTotalPhys;
+}
+
 void catchStopRequests() {
+  ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                    &mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
   for (int signalNumber : {SIGINT, SIGTERM, SIGBREAK}) {
     if (std::signal(signalNumber, onStopSignal) == SIG_IGN) std::signal(signalNumber, SIG_IGN);
   }
@@ -31,10 +52,14 @@ void catchStopRequests() {
 
 int stopRequest() { return requested; }
 
+// The runtime delivers the signals on a thread of its own, never on a worker.
+void holdStopSignals() {}
+void releaseStopSignals() {}
+
 void endBySignal(int signalNumber) {
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-  std::_Exit(3);  // what the runtime's default action for these signals does
+  (void)signalNumber;
+  // What a console program ended by Ctrl-C or Ctrl-Break ends with.
+  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 }  // namespace console
