@@ -6,15 +6,21 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 
+#include "platform/stop_request.h"
 #include "world/run.h"
 
 namespace {
 
 // Finished rows that may wait for the caller, per worker: enough that a worker seldom waits
-// for a slow run of another, few enough that the traces held stay small.
+// for a slow run of another, few enough that the memory held stays small; with a trace fewer,
+// as each may hold a spill (a temporary file).
 constexpr std::uint64_t ROWS_AHEAD_PER_JOB = 32;
+constexpr std::uint64_t TRACED_ROWS_AHEAD_PER_JOB = 4;
 constexpr auto LISTENER_PERIOD = std::chrono::milliseconds(100);
 
 // The rows between the workers and the caller: workers claim the next row while it is within
@@ -53,7 +59,10 @@ class RowQueue {
     std::unique_lock<std::mutex> lock(mutex_);
     if (nextToTake_ == endRow_) return nullptr;
     Slot& slot = slotOf(nextToTake_);
-    if (!rowReady_.wait_for(lock, period, [&slot] { return slot.ready; })) return nullptr;
+    if (!rowReady_.wait_for(lock, period, [this, &slot] { return slot.ready || cancelled_; }) ||
+        !slot.ready) {
+      return nullptr;
+    }
     // The slot stays the caller's until release(): no worker writes it before then.
     return &slot.result;
   }
@@ -78,6 +87,20 @@ class RowQueue {
       cancelled_ = true;
     }
     roomAhead_.notify_all();
+    rowReady_.notify_all();
+  }
+
+  // A worker cannot go on: the first reason is kept, and every worker stops.
+  void fail(const std::string& why) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (failure_.empty()) failure_ = why;
+    }
+    cancel();
+  }
+  std::string failure() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
   }
 
  private:
@@ -95,6 +118,7 @@ class RowQueue {
   std::uint64_t nextToTake_;
   std::uint64_t endRow_;
   bool cancelled_ = false;
+  std::string failure_;
 };
 
 }  // namespace
@@ -110,14 +134,28 @@ bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks pic
   plan.picks = picks;
   plan.seed = seed;
   city.random().replan(plan);
+  city.stopWhen(&cancelled);
   // As a run on screen starts and steps its days, without the drawing and the pause.
   run::start(city);
   result.trace.clear();
-  if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
+  result.traceFirstDay = 0;
+  if (result.spill) result.spill->clear();
+  auto record = [&city, &result] {
+    result.trace.push_back({city.humanCount, city.zombieCount});
+    if (result.trace.size() < TRACE_PIECE_DAYS) return;
+    // A long run: its first days wait in the spill.
+    if (!result.spill) result.spill = std::make_shared<TraceSpill>();
+    result.spill->append(result.trace);
+    result.traceFirstDay += result.trace.size();
+    result.trace.clear();
+  };
+  if (cancelled.load(std::memory_order_relaxed)) return false;
+  if (trace) record();
   while (!run::isOver(city)) {
     if (cancelled.load(std::memory_order_relaxed)) return false;
     city.step();
-    if (trace) result.trace.push_back({city.humanCount, city.zombieCount});
+    if (city.stopped()) return false;
+    if (trace) record();
   }
   result.seed = seed;
   result.days = city.day;
@@ -129,7 +167,8 @@ bool BatchRunner::simulate(City& city, std::uint32_t seed, RandomPlan::Picks pic
 
 bool BatchRunner::run(const Listener& listener) {
   const auto jobs = static_cast<std::uint64_t>(plan_.jobs);
-  RowQueue queue(plan_.firstRow, plan_.endRow, jobs * ROWS_AHEAD_PER_JOB);
+  RowQueue queue(plan_.firstRow, plan_.endRow,
+                 jobs * (plan_.trace ? TRACED_ROWS_AHEAD_PER_JOB : ROWS_AHEAD_PER_JOB));
   std::atomic<bool> cancelled{false};
 
   auto work = [this, &queue, &cancelled] {
@@ -137,24 +176,53 @@ bool BatchRunner::run(const Listener& listener) {
     std::uint64_t cityCombination = 0;
     RunResult result;
     std::uint64_t row = 0;
-    while (queue.claim(row)) {
-      const std::uint64_t combination = row / plan_.runsPerCombination;
-      if (!city || combination != cityCombination) {
-        city = std::make_unique<City>(plan_.sweep->combination(combination));
-        cityCombination = combination;
+    try {
+      while (queue.claim(row)) {
+        const std::uint64_t combination = row / plan_.runsPerCombination;
+        if (!city || combination != cityCombination) {
+          city.reset();  // the old city's memory is free before the new one takes its own
+          const Settings settings = plan_.sweep->combination(combination);
+          try {
+            city = std::make_unique<City>(settings);
+          } catch (const std::bad_alloc&) {
+            queue.fail("no memory for a city of " + std::to_string(settings.size) + " x " +
+                       std::to_string(settings.size) + " cells");
+            return;
+          }
+          cityCombination = combination;
+        }
+        result.row = row;
+        result.combination = combination;
+        result.run = row % plan_.runsPerCombination;
+        const auto seed = static_cast<std::uint32_t>(plan_.firstSeed + result.run);
+        if (!simulate(*city, seed, plan_.picks, plan_.trace, result, cancelled)) return;
+        queue.finish(result);
       }
-      result.row = row;
-      result.combination = combination;
-      result.run = row % plan_.runsPerCombination;
-      const auto seed = static_cast<std::uint32_t>(plan_.firstSeed + result.run);
-      if (!simulate(*city, seed, plan_.picks, plan_.trace, result, cancelled)) return;
-      queue.finish(result);
+    } catch (const std::bad_alloc&) {
+      queue.fail("no memory for the run of row " + std::to_string(row + 1));
+    } catch (const std::exception& error) {
+      queue.fail(error.what());
     }
   };
   std::vector<std::thread> workers;
   const std::uint64_t rows = plan_.endRow - plan_.firstRow;
-  for (std::uint64_t i = 0; i < std::min(jobs, std::max<std::uint64_t>(rows, 1)); ++i) {
-    workers.emplace_back(work);
+  const std::uint64_t wanted = std::min(jobs, std::max<std::uint64_t>(rows, 1));
+  // The workers leave the stop signals to this thread, which may be blocked in a write.
+  console::holdStopSignals();
+  try {
+    workers.reserve(static_cast<std::size_t>(wanted));
+    for (std::uint64_t i = 0; i < wanted; ++i) workers.emplace_back(work);
+  } catch (const std::system_error& error) {
+    workersRefused_ = error.what();
+  } catch (const std::bad_alloc&) {
+    workersRefused_ = "out of memory";
+  }
+  console::releaseStopSignals();
+  workersStarted_ = static_cast<int>(workers.size());
+  if (workers.empty()) {
+    failure_ = "cannot start " + std::to_string(wanted) + (wanted == 1 ? " worker: " : " workers: ") +
+               workersRefused_;
+    return false;
   }
 
   bool complete = true;
@@ -172,7 +240,7 @@ bool BatchRunner::run(const Listener& listener) {
     const auto now = std::chrono::steady_clock::now();
     if (result == nullptr || now - lastCall >= LISTENER_PERIOD) {
       lastCall = now;
-      if (!listener.carryOn()) {
+      if (!queue.failure().empty() || !listener.carryOn()) {
         complete = false;
         break;
       }
@@ -183,5 +251,6 @@ bool BatchRunner::run(const Listener& listener) {
     queue.cancel();
   }
   for (std::thread& worker : workers) worker.join();
-  return complete;
+  failure_ = queue.failure();
+  return complete && failure_.empty();
 }
