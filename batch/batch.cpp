@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,7 +318,7 @@ int Batch::run(const BatchOptions& options) {
     workersSaid = true;
     outputs.say("zombie-city: started " + std::to_string(runner.workersStarted()) + " of " +
                 std::to_string(workers) + " workers (" + runner.workersRefused() +
-                "); going on with " + std::to_string(runner.workersStarted()) + "\n");
+                "); going on with " + std::to_string(runner.workersKept()) + "\n");
   };
   auto carryOn = [&] {
     sayWorkers();
@@ -371,6 +372,8 @@ int Batch::run(const BatchOptions& options) {
   try {
     runner.run({take, carryOn});
     failure = runner.failure();
+  } catch (const std::bad_alloc&) {
+    failure = "out of memory";
   } catch (const std::exception& error) {
     // A trace's spill that cannot be read back.
     failure = error.what();

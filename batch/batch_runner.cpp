@@ -4,6 +4,8 @@
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -22,6 +24,13 @@ namespace {
 constexpr std::uint64_t ROWS_AHEAD_PER_JOB = 32;
 constexpr std::uint64_t TRACED_ROWS_AHEAD_PER_JOB = 4;
 constexpr auto LISTENER_PERIOD = std::chrono::milliseconds(100);
+// The longest reason a worker gives for stopping the batch.
+constexpr std::size_t FAILURE_ROOM = 255;
+
+// What a worker says when its city finds no memory, made without allocating.
+void noMemoryForCity(int size, char (&text)[FAILURE_ROOM + 1]) {
+  std::snprintf(text, sizeof text, "no memory for a city of %d x %d cells", size, size);
+}
 
 // The rows between the workers and the caller: workers claim the next row while it is within
 // the window ahead of the caller's next, and put its result into the row's slot.
@@ -31,15 +40,19 @@ class RowQueue {
       : slots_(static_cast<std::size_t>(window)),
         nextToClaim_(firstRow),
         nextToTake_(firstRow),
-        endRow_(endRow) {}
+        endRow_(endRow) {
+    failure_.reserve(FAILURE_ROOM);
+  }
 
-  // The next row to run, or false when there is none or the run is cancelled.
-  bool claim(std::uint64_t& row) {
+  // The next row for worker `worker` to run, or false when there is none, the run is
+  // cancelled or the worker is no longer wanted.
+  bool claim(std::uint64_t& row, std::uint64_t worker) {
     std::unique_lock<std::mutex> lock(mutex_);
-    roomAhead_.wait(lock, [this] {
-      return cancelled_ || nextToClaim_ == endRow_ || nextToClaim_ < nextToTake_ + slots_.size();
+    roomAhead_.wait(lock, [this, worker] {
+      return cancelled_ || worker >= wanted_ || nextToClaim_ == endRow_ ||
+             nextToClaim_ < nextToTake_ + slots_.size();
     });
-    if (cancelled_ || nextToClaim_ == endRow_) return false;
+    if (cancelled_ || worker >= wanted_ || nextToClaim_ == endRow_) return false;
     row = nextToClaim_++;
     return true;
   }
@@ -90,11 +103,21 @@ class RowQueue {
     rowReady_.notify_all();
   }
 
-  // A worker cannot go on: the first reason is kept, and every worker stops.
-  void fail(const std::string& why) {
+  // Only the first `workers` workers claim rows from now on.
+  void keep(std::uint64_t workers) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (failure_.empty()) failure_ = why;
+      wanted_ = workers;
+    }
+    roomAhead_.notify_all();
+  }
+
+  // A worker cannot go on: the first reason is kept, and every worker stops. Allocates
+  // nothing (the reason's room is taken up front), as it may be called for want of memory.
+  void fail(const char* why) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (failure_.empty()) failure_.assign(why, std::min(std::strlen(why), failure_.capacity()));
     }
     cancel();
   }
@@ -118,6 +141,7 @@ class RowQueue {
   std::uint64_t nextToTake_;
   std::uint64_t endRow_;
   bool cancelled_ = false;
+  std::uint64_t wanted_ = UINT64_MAX;
   std::string failure_;
 };
 
@@ -171,24 +195,18 @@ bool BatchRunner::run(const Listener& listener) {
                  jobs * (plan_.trace ? TRACED_ROWS_AHEAD_PER_JOB : ROWS_AHEAD_PER_JOB));
   std::atomic<bool> cancelled{false};
 
-  auto work = [this, &queue, &cancelled] {
+  auto work = [this, &queue, &cancelled](std::uint64_t worker) {
     std::unique_ptr<City> city;
     std::uint64_t cityCombination = 0;
     RunResult result;
     std::uint64_t row = 0;
     try {
-      while (queue.claim(row)) {
+      while (queue.claim(row, worker)) {
         const std::uint64_t combination = row / plan_.runsPerCombination;
         if (!city || combination != cityCombination) {
           city.reset();  // the old city's memory is free before the new one takes its own
           const Settings settings = plan_.sweep->combination(combination);
-          try {
-            city = std::make_unique<City>(settings);
-          } catch (const std::bad_alloc&) {
-            queue.fail("no memory for a city of " + std::to_string(settings.size) + " x " +
-                       std::to_string(settings.size) + " cells");
-            return;
-          }
+          city = std::make_unique<City>(settings);
           cityCombination = combination;
         }
         result.row = row;
@@ -199,7 +217,10 @@ bool BatchRunner::run(const Listener& listener) {
         queue.finish(result);
       }
     } catch (const std::bad_alloc&) {
-      queue.fail("no memory for the run of row " + std::to_string(row + 1));
+      char text[FAILURE_ROOM + 1];
+      noMemoryForCity(plan_.sweep->values(Sweep::Setting::Size).at(0), text);
+      if (city) noMemoryForCity(city->size(), text);
+      queue.fail(text);
     } catch (const std::exception& error) {
       queue.fail(error.what());
     }
@@ -211,7 +232,7 @@ bool BatchRunner::run(const Listener& listener) {
   console::holdStopSignals();
   try {
     workers.reserve(static_cast<std::size_t>(wanted));
-    for (std::uint64_t i = 0; i < wanted; ++i) workers.emplace_back(work);
+    for (std::uint64_t i = 0; i < wanted; ++i) workers.emplace_back(work, i);
   } catch (const std::system_error& error) {
     workersRefused_ = error.what();
   } catch (const std::bad_alloc&) {
@@ -219,6 +240,15 @@ bool BatchRunner::run(const Listener& listener) {
   }
   console::releaseStopSignals();
   workersStarted_ = static_cast<int>(workers.size());
+  if (!workersRefused_.empty() && workers.size() > 1) {
+    // The threads took what the system had: half of them give their stacks back, so that
+    // the cities and the rest of the program still find memory.
+    const std::size_t kept = workers.size() - workers.size() / 2;
+    queue.keep(kept);
+    for (std::size_t i = kept; i < workers.size(); ++i) workers[i].join();
+    workers.resize(kept);
+  }
+  workersKept_ = static_cast<int>(workers.size());
   if (workers.empty()) {
     failure_ = "cannot start " + std::to_string(wanted) + (wanted == 1 ? " worker: " : " workers: ") +
                workersRefused_;

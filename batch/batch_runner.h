@@ -32,7 +32,8 @@ struct RunResult {
   int zombies = 0;
   Outcome outcome = Outcome::DayLimit;
   // The counts of every day from day 0 (the start) to the last, when asked for: the first
-  // days in the spill (for a long run), the others here, from day traceFirstDay on.
+  // days in the spill (for a long run), the others here, from day traceFirstDay on. The
+  // spill is the listener's to read only within take(): a worker writes it over later.
   std::shared_ptr<TraceSpill> spill;
   std::uint64_t traceFirstDay = 0;
   std::vector<DayCount> trace;
@@ -70,8 +71,10 @@ class BatchRunner {
   // Why the runs could not go on: no worker could be started, or a worker failed (no memory
   // for its city, a trace that could not be kept). Empty when nothing failed.
   const std::string& failure() const { return failure_; }
-  // The workers started, and why not all that were asked for (empty when they were).
+  // The workers started and those kept (half of them, when the system refused more), and
+  // why not all that were asked for were started (empty when they were).
   int workersStarted() const { return workersStarted_; }
+  int workersKept() const { return workersKept_; }
   const std::string& workersRefused() const { return workersRefused_; }
 
   // Days of a trace kept in memory before they go to its spill.
@@ -87,5 +90,6 @@ class BatchRunner {
   Plan plan_;
   std::string failure_;
   int workersStarted_ = 0;
+  int workersKept_ = 0;
   std::string workersRefused_;
 };

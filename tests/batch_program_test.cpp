@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch_program_support.h"
 #include "pty_session.h"
 #include "vt_screen.h"
 
@@ -23,88 +24,6 @@ namespace {
 using std::chrono::milliseconds;
 
 const char TRY_HELP[] = "Try 'zombie-city --help'.\n";
-// A city whose runs end in every way within a few hundred days.
-const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
-                                             "--zombies", "4",  "--days",   "200"};
-
-std::string contentsOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> fieldsOf(const std::string& row) {
-  std::vector<std::string> fields;
-  std::istringstream stream(row);
-  for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
-  return fields;
-}
-
-std::vector<std::string> plus(std::vector<std::string> first,
-                              const std::vector<std::string>& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
-
-std::string temporaryPath(const std::string& name) {
-  return ::testing::TempDir() + "batch_program_" + name + "_" + std::to_string(::getpid());
-}
-
-// Starts the program with these arguments; standard input from `input` (a file), standard
-// output and error into the descriptors given.
-pid_t start(const char* program, const std::vector<std::string>& arguments, int out, int err,
-            const char* input = "/dev/null") {
-  std::vector<char*> argv{const_cast<char*>(program)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open(input, O_RDONLY);
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    ::execv(program, argv.data());
-    ::_exit(127);
-  }
-  return child;
-}
-
-struct Ended {
-  int status = -1;  // the wait status
-  std::string out;
-  std::string err;
-};
-
-// Runs the program to its end with its outputs in files.
-Ended run(const char* program, const std::vector<std::string>& arguments,
-          const char* input = "/dev/null") {
-  const std::string outPath = temporaryPath("out");
-  const std::string errPath = temporaryPath("err");
-  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = start(program, arguments, out, err, input);
-  ::close(out);
-  ::close(err);
-  Ended ended;
-  ::waitpid(child, &ended.status, 0);
-  ended.out = contentsOf(outPath);
-  ended.err = contentsOf(errPath);
-  ::unlink(outPath.c_str());
-  ::unlink(errPath.c_str());
-  return ended;
-}
-
-int exitStatus(const Ended& ended) {
-  return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
-}
 
 TEST(BatchProgramTest, TheCsvIsTheSameForOneWorkerOrEight) {
   const std::vector<std::string> sweep =
@@ -285,12 +204,14 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::vector<std::string> lines = linesOf(contentsOf(errPath));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: No space left on device");
+  EXPECT_EQ(lines.back(),
+            "zombie-city: cannot write to standard output: No space left on device; 0 rows kept");
 
   // The CSV into a file on a full disk: the summary goes to standard output.
   const Ended toFile = run(PROGRAM_PATH, plus(batch, {"--csv", "/dev/full"}));
   EXPECT_EQ(exitStatus(toFile), 1);
-  EXPECT_EQ(toFile.err, "zombie-city: cannot write to '/dev/full': No space left on device\n");
+  EXPECT_EQ(toFile.err,
+            "zombie-city: cannot write to '/dev/full': No space left on device; 0 rows kept\n");
   EXPECT_EQ(toFile.out.rfind("seed 1 ", 0), 0u) << toFile.out;
 
   // A pipe whose reader has gone.
@@ -306,7 +227,7 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   lines = linesOf(contentsOf(errPath));
   ::unlink(errPath.c_str());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: Broken pipe");
+  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: Broken pipe; 0 rows kept");
 }
 
 class BatchStopTest : public ::testing::TestWithParam<int> {};

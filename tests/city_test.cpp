@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -213,6 +214,36 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
 // Pass 4: that human walks left, to (0, 1). Pass 5: its breeding count, 1, exceeds 0, and it
 // gives birth in its first free neighbour, (1, 1). With the build's intervals the same start
 // only walks: the zombie to (1, 1), the human to (1, 2).
+// A stop flag that is set ends the placing within a few thousand attempts and the day
+// before its end (the day is not counted); cleared, the city starts and steps as before.
+TEST(CityStepTest, AStopEndsThePlacingAndTheDayEarly) {
+  Settings settings;
+  settings.size = 100;
+  settings.humans = 9000;
+  settings.zombies = 10;
+  RandomPlan plan;
+  plan.seed = 1;
+  City city(settings, plan);
+  std::atomic<bool> stop{true};
+  city.stopWhen(&stop);
+  EXPECT_TRUE(city.stopped());
+  city.clear();
+  city.populate();
+  EXPECT_LE(city.humanCount, 4096);
+  EXPECT_EQ(city.zombieCount, 0);
+  stop = false;
+  city.clear();
+  city.populate();
+  EXPECT_EQ(city.humanCount, 9000);
+  EXPECT_EQ(city.zombieCount, 10);
+  stop = true;
+  city.step();
+  EXPECT_EQ(city.day, 0);
+  stop = false;
+  city.step();
+  EXPECT_EQ(city.day, 1);
+}
+
 TEST(CitySettingsTest, TheRulesFollowTheCitysIntervals) {
   struct Case {
     Settings settings;

@@ -1,6 +1,7 @@
-// Where the batch's rows go: a file gets every row; a write that fails is reported once, names
-// the output and the reason, and drops the rows after it; a file that fills up mid-buffer is
-// cut back to whole rows.
+// Where the batch's rows go: a file gets every row, and keeps what it held until its first
+// write; a write that fails is reported once, names the output and the reason, and drops the
+// rows after it; a file that fills up mid-buffer is cut back to the last whole row; a blocked
+// output is given up when the caller says so.
 #include "batch/row_output.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +61,67 @@ TEST(RowOutputTest, AFileThatCannotBeMadeSaysWhy) {
   EXPECT_NE(why.find("cannot create '"), std::string::npos) << why;
 }
 
+// What a file held stays until the first write empties it: an output given up before it
+// wrote (another output could not be opened, the batch stopped before its first row) leaves
+// it as it was, and one this program made is removed again.
+TEST(RowOutputTest, AFileIsLeftAsItWasUntilItsFirstWrite) {
+  const std::string path = temporaryPath("kept");
+  std::ofstream(path, std::ios::binary) << "precious, and longer than the rows\n";
+  std::string why;
+  auto output = RowOutput::open(path, why);
+  ASSERT_TRUE(output) << why;
+  output->addHeader("header\n");
+  EXPECT_EQ(contentsOf(path), "precious, and longer than the rows\n");
+  EXPECT_FALSE(output->hasRows());
+  output->abandon();
+  EXPECT_EQ(contentsOf(path), "precious, and longer than the rows\n");
+
+  // Written: the old contents are gone, all of them.
+  output = RowOutput::open(path, why);
+  ASSERT_TRUE(output) << why;
+  output->addHeader("header\n");
+  output->add(rows(0, 2));
+  EXPECT_TRUE(output->close());
+  EXPECT_EQ(contentsOf(path), "header\n" + rows(0, 2));
+  EXPECT_EQ(output->rowsWritten(), 2u);
+  std::remove(path.c_str());
+
+  output = RowOutput::open(path, why);
+  ASSERT_TRUE(output) << why;
+  output->abandon();
+  EXPECT_FALSE(std::ifstream(path).good()) << "the file made was left behind";
+}
+
 #ifndef _WIN32
+// A FIFO whose reader never reads: once its buffer is full the output asks whether to go on
+// waiting, and gives the write up when told to, without failing.
+TEST(RowOutputTest, ABlockedOutputIsGivenUpWhenTheCallerSaysSo) {
+  const std::string path = temporaryPath("blocked.fifo");
+  std::remove(path.c_str());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string why;
+  auto output = RowOutput::open(path, why);
+  ASSERT_TRUE(output) << why;
+  int asked = 0;
+  output->whileBlocked([&asked] { return ++asked < 3; });
+  for (int i = 0; i < 20000 && !output->gaveUp(); i += 10) output->add(rows(i, 10));
+  EXPECT_TRUE(output->gaveUp());
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(output->failed());
+  EXPECT_TRUE(output->close());
+  // The rows before the blocked write reached the reader whole.
+  std::string received(1 << 20, '\0');
+  const ssize_t count = ::read(reader, received.data(), received.size());
+  ASSERT_GT(count, 0);
+  received.resize(static_cast<std::size_t>(count));
+  EXPECT_EQ(received.substr(0, received.size() / 100 * 100), rows(0, static_cast<int>(count / 100)));
+  EXPECT_EQ(output->rowsWritten(), static_cast<std::uint64_t>(count / 100));
+  ::close(reader);
+  std::remove(path.c_str());
+}
+
 TEST(RowOutputTest, AFullDiskFailsOnceWithItsReason) {
   std::string why;
   auto output = RowOutput::open("/dev/full", why);

@@ -131,6 +131,7 @@ void City::populate() {
   while (humanCount < settings_.humans && going()) {
     afterAttempt(tryToPlaceAtRandom<Human>(), humanCount);
   }
+  if (stopped()) return;
   while (zombieCount < settings_.zombies && going()) {
     afterAttempt(tryToPlaceAtRandom<Zombie>(), zombieCount);
   }
