@@ -25,7 +25,8 @@ bool isClosed(HANDLE handle) { return handle == nullptr || handle == INVALID_HAN
 std::string reasonOf(DWORD error) {
   switch (error) {
     case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE: return "Broken pipe (the reader closed)";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: return "Broken pipe (the reader closed)";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return "No space left on device";
     case ERROR_FILE_NOT_FOUND:
