@@ -1,11 +1,12 @@
 // A batch's outputs are data, in the real program: two outputs that are one file are refused
 // and left as they were; a file is kept until the batch can write its first row; a full disk
 // keeps every whole row that fits; a stop request ends the batch within a second even while
-// its output is blocked (a pipe, a FIFO, a terminal nobody reads) or a big city is being
+// its output is blocked (a pipe, a FIFO, a terminal held by Ctrl-S) or a big city is being
 // placed; threads or memory refused are one line; closed standard streams put nothing into a
 // data file; rows reach a pipe soon; a long run's trace is whole and in order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -225,6 +226,9 @@ TEST_P(BlockedStopTest, EndsWithinASecondByTheSignal) {
     int terminal = -1;
     ASSERT_EQ(::openpty(&unread, &terminal, nullptr, nullptr, nullptr), 0);
     out = terminal;
+    // Ctrl-S: the terminal holds its output. A poll still finds room there, and the write
+    // blocks all the same; only the signal breaks it off.
+    ASSERT_EQ(::write(unread, "\x13", 1), 1);
   } else {
     ::unlink(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -257,19 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{Blocked::Terminal, SIGTERM}),
     [](const auto& info) { return nameOf(info.param); });
 
+// Placing a full city of a million cells takes over a second, and a day of a nearly full one
+// up to half a second; the city looks for the stop within them, so the batch ends in a small
+// part of the second it may take (half a second leaves room for a slow machine).
 TEST(BatchOutputsTest, ABigCityStopsWhileItIsPlacedAndWhileItsDaysRun) {
-  for (int wait : {300, 2500}) {
-    SCOPED_TRACE("signalled after " + std::to_string(wait) + " ms");
+  for (const auto& [humans, wait] : {std::pair{"999995", 100}, std::pair{"999000", 2000}}) {
+    SCOPED_TRACE(std::string(humans) + " humans, signalled after " + std::to_string(wait) + " ms");
     const int nothing = ::open("/dev/null", O_WRONLY);
     const pid_t child = start(PROGRAM_PATH,
-                              {"--batch", "4", "--size", "1000", "--humans", "999000", "--zombies",
+                              {"--batch", "4", "--size", "1000", "--humans", humans, "--zombies",
                                "5", "--jobs", "2", "--seed", "1", "--csv", "/dev/null"},
                               nothing, nothing);
     ::close(nothing);
     std::this_thread::sleep_for(milliseconds(wait));
     ::kill(child, SIGTERM);
-    const int status = waitAtMost(child, milliseconds(1000));
-    ASSERT_NE(status, -1) << "still running a second after the signal";
+    const int status = waitAtMost(child, milliseconds(500));
+    ASSERT_NE(status, -1) << "still running half a second after the signal";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   }
 }
@@ -383,6 +390,10 @@ TEST(BatchOutputsTest, RowsReachAPipeWithinASecond) {
   // The header, then the first row.
   while (std::count(read.begin(), read.end(), '\n') < 2 &&
          Clock::now() - started < std::chrono::seconds(5)) {
+    struct pollfd ready {};
+    ready.fd = ends[0];
+    ready.events = POLLIN;
+    if (::poll(&ready, 1, 100) == 0) continue;
     const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
     if (count <= 0) break;
     read.append(buffer, static_cast<std::size_t>(count));
