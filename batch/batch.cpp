@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -368,16 +367,8 @@ int Batch::run(const BatchOptions& options) {
     return carryOn();
   };
 
-  std::string failure;
-  try {
-    runner.run({take, carryOn});
-    failure = runner.failure();
-  } catch (const std::bad_alloc&) {
-    failure = "out of memory";
-  } catch (const std::exception& error) {
-    // A trace's spill that cannot be read back.
-    failure = error.what();
-  }
+  runner.run({take, carryOn});
+  std::string failure = runner.failure();
   const bool stopped = console::stopRequest() != 0;
   const std::string written = outputs.finish(stopped);
   if (failure.empty()) failure = written;

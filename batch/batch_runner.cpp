@@ -49,8 +49,8 @@ class RowQueue {
   bool claim(std::uint64_t& row, std::uint64_t worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     roomAhead_.wait(lock, [this, worker] {
-      return cancelled_ || worker >= wanted_ || nextToClaim_ == endRow_ ||
-             nextToClaim_ < nextToTake_ + slots_.size();
+      return cancelled_ || worker >= wanted_ ||
+             (started_ && (nextToClaim_ == endRow_ || nextToClaim_ < nextToTake_ + slots_.size()));
     });
     if (cancelled_ || worker >= wanted_ || nextToClaim_ == endRow_) return false;
     row = nextToClaim_++;
@@ -103,11 +103,13 @@ class RowQueue {
     rowReady_.notify_all();
   }
 
-  // Only the first `workers` workers claim rows from now on.
-  void keep(std::uint64_t workers) {
+  // The rows may be claimed, by the first `workers` workers only. Until then the workers
+  // wait, taking no memory for a city while threads are still being started.
+  void start(std::uint64_t workers) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       wanted_ = workers;
+      started_ = true;
     }
     roomAhead_.notify_all();
   }
@@ -141,6 +143,7 @@ class RowQueue {
   std::uint64_t nextToTake_;
   std::uint64_t endRow_;
   bool cancelled_ = false;
+  bool started_ = false;
   std::uint64_t wanted_ = UINT64_MAX;
   std::string failure_;
 };
@@ -240,14 +243,14 @@ bool BatchRunner::run(const Listener& listener) {
   }
   console::releaseStopSignals();
   workersStarted_ = static_cast<int>(workers.size());
-  if (!workersRefused_.empty() && workers.size() > 1) {
-    // The threads took what the system had: half of them give their stacks back, so that
-    // the cities and the rest of the program still find memory.
-    const std::size_t kept = workers.size() - workers.size() / 2;
-    queue.keep(kept);
-    for (std::size_t i = kept; i < workers.size(); ++i) workers[i].join();
-    workers.resize(kept);
-  }
+  // When the system refused threads, those started took what it had: half of them give
+  // their stacks back before any city is made, so that the cities and the rest of the
+  // program still find memory.
+  const std::size_t kept =
+      workersRefused_.empty() ? workers.size() : workers.size() - workers.size() / 2;
+  queue.start(kept);
+  for (std::size_t i = kept; i < workers.size(); ++i) workers[i].join();
+  workers.resize(kept);
   workersKept_ = static_cast<int>(workers.size());
   if (workers.empty()) {
     failure_ = "cannot start " + std::to_string(wanted) + (wanted == 1 ? " worker: " : " workers: ") +
@@ -257,24 +260,34 @@ bool BatchRunner::run(const Listener& listener) {
 
   bool complete = true;
   auto lastCall = std::chrono::steady_clock::now();
-  while (!queue.allTaken()) {
-    const RunResult* result = queue.next(LISTENER_PERIOD);
-    if (result != nullptr) {
-      const bool more = listener.take(*result);
-      queue.release();
-      if (!more) {
-        complete = false;
-        break;
+  // What the listener throws stops the workers like a failure of theirs: they are joined
+  // before this returns, whatever happens.
+  try {
+    while (!queue.allTaken()) {
+      const RunResult* result = queue.next(LISTENER_PERIOD);
+      if (result != nullptr) {
+        const bool more = listener.take(*result);
+        queue.release();
+        if (!more) {
+          complete = false;
+          break;
+        }
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (result == nullptr || now - lastCall >= LISTENER_PERIOD) {
+        lastCall = now;
+        if (!queue.failure().empty() || !listener.carryOn()) {
+          complete = false;
+          break;
+        }
       }
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (result == nullptr || now - lastCall >= LISTENER_PERIOD) {
-      lastCall = now;
-      if (!queue.failure().empty() || !listener.carryOn()) {
-        complete = false;
-        break;
-      }
-    }
+  } catch (const std::bad_alloc&) {
+    queue.fail("out of memory");
+    complete = false;
+  } catch (const std::exception& error) {
+    queue.fail(error.what());
+    complete = false;
   }
   if (!complete) {
     cancelled.store(true, std::memory_order_relaxed);

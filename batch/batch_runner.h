@@ -68,8 +68,9 @@ class BatchRunner {
   // or failure() says why it could not go on (the workers are stopped within a part of a day
   // of their runs and joined before it returns).
   bool run(const Listener& listener);
-  // Why the runs could not go on: no worker could be started, or a worker failed (no memory
-  // for its city, a trace that could not be kept). Empty when nothing failed.
+  // Why the runs could not go on: no worker could be started, a worker failed (no memory for
+  // its city, a trace that could not be kept), or the listener threw (what it said). Empty
+  // when nothing failed.
   const std::string& failure() const { return failure_; }
   // The workers started and those kept (half of them, when the system refused more), and
   // why not all that were asked for were started (empty when they were).

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,27 @@ TEST(BatchRunnerTest, AListenerThatSaysStopStopsTheWorkers) {
       EXPECT_EQ(taken, 3);
     }
   }
+}
+
+// A trace's spill that cannot be read back, or no memory on the caller's thread: what the
+// listener throws ends the runs with its reason, the workers joined, nothing thrown on.
+TEST(BatchRunnerTest, AListenerThatThrowsStopsTheWorkersAndSaysWhy) {
+  const Sweep sweep(smallCity());
+  BatchRunner::Plan plan;
+  plan.sweep = &sweep;
+  plan.runsPerCombination = 1000000;
+  plan.endRow = plan.runsPerCombination;
+  plan.jobs = 4;
+  BatchRunner runner(plan);
+  int taken = 0;
+  const bool complete = runner.run({[&taken](const RunResult&) -> bool {
+                                      if (++taken == 5) throw std::runtime_error("cannot read");
+                                      return true;
+                                    },
+                                    [] { return true; }});
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(taken, 5);
+  EXPECT_EQ(runner.failure(), "cannot read");
 }
 
 TEST(BatchRunnerTest, OutcomeNamesTheKindThatDiedOut) {
