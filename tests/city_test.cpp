@@ -207,13 +207,6 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
   }
 }
 
-// A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by
-// hand. Pass 1: the zombie at (0, 0) finds no human and walks to its first free neighbour,
-// (1, 1). Pass 2: its breeding count, 1, exceeds 0, and its one neighbouring human, at (2, 2),
-// becomes a zombie. Pass 3: its one walk without a meal exceeds 0, and it turns into a human.
-// Pass 4: that human walks left, to (0, 1). Pass 5: its breeding count, 1, exceeds 0, and it
-// gives birth in its first free neighbour, (1, 1). With the build's intervals the same start
-// only walks: the zombie to (1, 1), the human to (1, 2).
 // A stop flag that is set ends the placing within a few thousand attempts and the day
 // before its end (the day is not counted); cleared, the city starts and steps as before.
 TEST(CityStepTest, AStopEndsThePlacingAndTheDayEarly) {
@@ -244,6 +237,13 @@ TEST(CityStepTest, AStopEndsThePlacingAndTheDayEarly) {
   EXPECT_EQ(city.day, 1);
 }
 
+// A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by
+// hand. Pass 1: the zombie at (0, 0) finds no human and walks to its first free neighbour,
+// (1, 1). Pass 2: its breeding count, 1, exceeds 0, and its one neighbouring human, at (2, 2),
+// becomes a zombie. Pass 3: its one walk without a meal exceeds 0, and it turns into a human.
+// Pass 4: that human walks left, to (0, 1). Pass 5: its breeding count, 1, exceeds 0, and it
+// gives birth in its first free neighbour, (1, 1). With the build's intervals the same start
+// only walks: the zombie to (1, 1), the human to (1, 2).
 TEST(CitySettingsTest, TheRulesFollowTheCitysIntervals) {
   struct Case {
     Settings settings;
