@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/output_file.h"
@@ -44,6 +48,47 @@ std::string reasonOf(DWORD error) {
     reason.pop_back();
   }
   return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+// A write to a pipe or a console, which may block for as long as its reader or its user
+// likes (a pipe nobody reads, a console window whose text is being selected), made on a
+// thread of its own, with its own copy of the bytes, while this one waits and asks carryOn()
+// ten times a second. False when carryOn() gave up: the thread is left to its write, and
+// ends with the process.
+struct WriteAside {
+  std::string bytes;
+  DWORD count = 0;
+  DWORD error = 0;
+  bool done = false;
+  std::mutex mutex;
+  std::condition_variable finished;
+};
+
+bool writeAside(HANDLE file, const char* data, DWORD size, const OutputFile::CarryOn& carryOn,
+                DWORD& count, DWORD& error) {
+  auto job = std::make_shared<WriteAside>();
+  job->bytes.assign(data, size);
+  std::thread([job, file] {
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, job->bytes.data(), static_cast<DWORD>(job->bytes.size()),
+                                &written, nullptr);
+    const DWORD failure = ok ? 0 : ::GetLastError();
+    const std::lock_guard<std::mutex> lock(job->mutex);
+    job->count = written;
+    job->error = failure;
+    job->done = true;
+    job->finished.notify_one();
+  }).detach();
+  std::unique_lock<std::mutex> lock(job->mutex);
+  while (!job->finished.wait_for(lock, std::chrono::milliseconds(100), [&job] { return job->done; })) {
+    lock.unlock();
+    const bool goOn = carryOn();
+    lock.lock();
+    if (!goOn && !job->done) return false;
+  }
+  count = job->count;
+  error = job->error;
+  return true;
 }
 
 }  // namespace
@@ -133,26 +178,18 @@ OutputFile::Written OutputFile::write(const char* data, std::size_t size,
   while (written.bytes < size) {
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - written.bytes, CHUNK));
     DWORD count = 0;
-    if (::WriteFile(file, data + written.bytes, chunk, &count, nullptr)) {
-      written.bytes += count;
-      if (count == 0 && !carryOn()) {
-        written.gaveUp = true;
-        return written;
-      }
-      continue;
+    DWORD error = 0;
+    if (regular_) {
+      if (!::WriteFile(file, data + written.bytes, chunk, &count, nullptr)) error = ::GetLastError();
+    } else if (!writeAside(file, data + written.bytes, chunk, carryOn, count, error)) {
+      written.gaveUp = true;
+      return written;
     }
-    const DWORD error = ::GetLastError();
     written.bytes += count;
-    // A stop request cancels a write that blocks (see stop_request_windows.cpp).
-    if (error == ERROR_OPERATION_ABORTED) {
-      if (!carryOn()) {
-        written.gaveUp = true;
-        return written;
-      }
-      continue;
+    if (error != 0) {
+      written.error = reasonOf(error);
+      return written;
     }
-    written.error = reasonOf(error);
-    return written;
   }
   return written;
 }

@@ -15,14 +15,11 @@ namespace {
 
 // The C runtime calls the handler on a thread of its own.
 volatile std::sig_atomic_t requested = 0;
-// The main thread, whose blocked write a stop request cancels.
-HANDLE mainThread = nullptr;
 
 void onStopSignal(int signalNumber) {
   requested = signalNumber;
   // The runtime resets the handler before the call: take the next one too.
   std::signal(signalNumber, onStopSignal);
-  if (mainThread != nullptr) ::CancelSynchronousIo(mainThread);
 }
 
 }  // namespace
@@ -43,8 +40,6 @@ std::uint64_t physicalMemory() {
 }
 
 void catchStopRequests() {
-  ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
-                    &mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
   for (int signalNumber : {SIGINT, SIGTERM, SIGBREAK}) {
     if (std::signal(signalNumber, onStopSignal) == SIG_IGN) std::signal(signalNumber, SIG_IGN);
   }
@@ -59,7 +54,8 @@ void releaseStopSignals() {}
 void endBySignal(int signalNumber) {
   (void)signalNumber;
   // What a console program ended by Ctrl-C or Ctrl-Break ends with.
-  ::ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  std::_Exit(3);  // not reached
 }
 
 }  // namespace console

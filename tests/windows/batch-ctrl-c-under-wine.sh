@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-C in a batch, under wine inside tmux: the batch ends within a moment, with the status
 # of an interrupted program (STATUS_CONTROL_C_EXIT, not the 3 of an abort), and its CSV holds
-# whole rows only.
+# whole rows only; and with its CSV on standard output into a pipe nobody reads, it ends
+# within a second of Ctrl-C all the same.
 set -euo pipefail
 build_dir=$(cd "${1:?usage: batch-ctrl-c-under-wine.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/wine-env.sh"
@@ -48,3 +49,27 @@ if [[ $(tail -c 1 "$csv" | od -An -c | tr -d ' ') != '\n' ]] ||
   exit 1
 fi
 echo "batch ctrl-c: ended with the status of an interrupt, $(($(wc -l < "$csv") - 1)) whole rows kept"
+
+# The pipe's reader ignores Ctrl-C and never reads: the batch's write blocks there.
+tmux -L "$socket" kill-server 2>/dev/null || true
+ended="$out/status"
+tmux -L "$socket" new-session -d -s batch -x 100 -y 50 \
+  "{ wine '$program' --batch 1000000 --size 12 --humans 40 --zombies 4 --days 200 --seed 5 \
+       < /dev/null 2> /dev/null; echo \$? > '$ended'; } | (trap '' INT; sleep 60); sleep 30"
+sleep 8  # wine's start, and long enough to fill the pipe
+if [[ -e $ended ]]; then
+  echo "batch ctrl-c: the batch into a pipe ended before Ctrl-C (status $(cat "$ended"))" >&2
+  exit 1
+fi
+tmux -L "$socket" send-keys -t batch C-c
+start=$(date +%s%N)
+until [[ -s $ended ]] || (($(date +%s%N) - start > 1000000000)); do sleep 0.02; done
+if [[ ! -s $ended ]]; then
+  echo "batch ctrl-c: still running a second after Ctrl-C, blocked on the pipe" >&2
+  exit 1
+fi
+if [[ $(cat "$ended") != 58 ]]; then
+  echo "batch ctrl-c: blocked on a pipe, ended with status $(cat "$ended"), not 58" >&2
+  exit 1
+fi
+echo "batch ctrl-c: blocked on a pipe nobody reads, ended by Ctrl-C after $((($(date +%s%N) - start) / 1000000)) ms or less"
