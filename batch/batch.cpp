@@ -219,11 +219,13 @@ std::string opening(const BatchOptions& options, std::uint32_t seed, std::uint64
 }
 
 // What a city of these settings may take at most: every cell held by the larger kind of
-// organism, with the grid's pointer, the city's ownership and the allocator's own share.
+// organism, with the grid's pointer to it, the city's ownership (twice, for the growth of its
+// list) and the allocator's own share.
 std::uint64_t cityBytesAtMost(int size) {
   const auto cells = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
   const std::uint64_t organism = std::max(sizeof(Human), sizeof(Zombie)) + 16;
-  return cells * (sizeof(Organism*) + 2 * sizeof(std::unique_ptr<Organism>) + organism);
+  const std::uint64_t pointers = 3 * sizeof(std::unique_ptr<Organism>);
+  return cells * (pointers + organism);
 }
 
 std::string gigabytes(std::uint64_t bytes) {

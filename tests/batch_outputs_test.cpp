@@ -265,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
 // up to half a second; the city looks for the stop within them, so the batch ends in a small
 // part of the second it may take (half a second leaves room for a slow machine).
 TEST(BatchOutputsTest, ABigCityStopsWhileItIsPlacedAndWhileItsDaysRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized city's pass takes several times as long: the limit is for the "
+                  "program as built";
+#endif
   for (const auto& [humans, wait] : {std::pair{"999995", 100}, std::pair{"999000", 2000}}) {
     SCOPED_TRACE(std::string(humans) + " humans, signalled after " + std::to_string(wait) + " ms");
     const int nothing = ::open("/dev/null", O_WRONLY);
