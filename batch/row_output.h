@@ -48,8 +48,9 @@ class RowOutput {
   // it was (for an experiment that ends before its first row).
   void abandon();
 
-  // Asked while the output takes no bytes: false gives the write up (the rows not written are
-  // dropped, and so is a row cut short on a pipe). By default it waits as long as it takes.
+  // Asked while the output takes no bytes: false gives the write up. The rows not written are
+  // dropped; a file is cut back to its last whole row, while the part of a row a pipe has
+  // taken cannot be taken back. By default it waits as long as it takes.
   void whileBlocked(CarryOn carryOn) { carryOn_ = std::move(carryOn); }
   // Called before each write: a line that shares the terminal (the progress) makes way.
   void beforeEachWrite(std::function<void()> call) { beforeWrite_ = std::move(call); }

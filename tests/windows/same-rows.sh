@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's batch gives the very bytes the native build's gives, for the same
-# options: the CSV and the trace of seeded runs of both kinds of picks, a sweep, and a part of
-# a sharded experiment (shards are joined across machines). Runs the Windows program under
+# options: the CSV and the trace of seeded runs of both kinds of picks, a sweep, a part of a
+# sharded experiment (shards are joined across machines), and a run long enough that its
+# trace passes through a temporary file. Runs the Windows program under
 # wine with the prefix of the build folder.
 # Usage: same-rows.sh WINDOWS_BUILD_DIR NATIVE_PROGRAM
 set -euo pipefail
@@ -34,4 +35,6 @@ compare classic --batch 10 --seed 1
 compare stream --batch 10 --seed 1 --rng stream
 compare sweep --batch 3 --size 12 --humans 40 --zombies 2,5 --starve 1:2 --days 200 --seed 4000000000
 compare shard --batch 20 --size 12 --humans 40 --zombies 4 --days 200 --seed 77 --shard 2/3
+# Seed 20's run lasts 11025 days: its trace passes through the spill, a temporary file.
+compare long-trace --batch 8 --seed 14 --days 20000 --jobs 4
 exit $failed
