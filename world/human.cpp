@@ -1,27 +1,39 @@
 #include "world/human.h"
 
-#include <typeinfo>
+#include <cstddef>
 
 #include "world/city.h"
 
-Human::Human(City* city, int x, int y) : Organism(city, x, y) {}
+Human::Human(City* city, int x, int y) : Organism(OrganismKind::Human, city, x, y) {}
 
 void Human::move() {
   walk();
   breedCounter += 1;
 }
 
-void Human::lookAround(std::string) {
-  const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-  // A copy of the grid's handle: the lists' growth could otherwise make the compiler read the
-  // grid's size and cells anew for every neighbour.
-  const Grid::View grid = city->grid.view();
-  for (const auto& cell : neighbours) {
-    if (grid.isInside(cell[0], cell[1]) && grid[cell[1]][cell[0]] == nullptr) {
-      candidateXs.push_back(cell[0]);
-      candidateYs.push_back(cell[1]);
-    }
-  }
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void Human::lookAround(std::string) { gatherFree(); }
+
+void Human::gatherFree() {
+  const Grid& grid = city->grid;
+  const int last = grid.size() - 1;
+  const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
+  const auto row = static_cast<std::ptrdiff_t>(grid.size());
+  // Left, right, up, down; a cell qualifies when it lies inside and is empty. Which cells
+  // qualify follows no pattern, so each is offered rather than branched on; a cell outside is
+  // never read.
+  const bool left = x > 0 && here[x > 0 ? -1 : 0] == OrganismKind::None;
+  const bool right = x < last && here[x < last ? 1 : 0] == OrganismKind::None;
+  const bool up = y > 0 && here[y > 0 ? -row : 0] == OrganismKind::None;
+  const bool down = y < last && here[y < last ? row : 0] == OrganismKind::None;
+  candidateXs.offer(x - 1, left);
+  candidateYs.offer(y, left);
+  candidateXs.offer(x + 1, right);
+  candidateYs.offer(y, right);
+  candidateXs.offer(x, up);
+  candidateYs.offer(y - 1, up);
+  candidateXs.offer(x, down);
+  candidateYs.offer(y + 1, down);
 }
 
 void Human::output() { drawGlyph('H', STYLE); }
@@ -29,7 +41,7 @@ void Human::output() { drawGlyph('H', STYLE); }
 void Human::walk() {
   // Acting counts even when there is nowhere to go.
   moved = true;
-  lookAround("");
+  gatherFree();
   if (candidateXs.empty()) return;
   pickTarget();
   stepToTarget();
@@ -38,7 +50,7 @@ void Human::walk() {
 
 void Human::breed() {
   if (breedCounter <= city->settings().humanBreed) return;
-  lookAround("");
+  gatherFree();
   if (!candidateXs.empty()) {
     pickTarget();
     city->spawn<Human>(targetX, targetY);
@@ -46,8 +58,4 @@ void Human::breed() {
   }
   // A chance with no free neighbour is lost.
   breedCounter = 0;
-}
-
-bool isHuman(const Organism* organism) {
-  return organism != nullptr && typeid(*organism) == typeid(Human);
 }

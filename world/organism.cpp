@@ -13,6 +13,10 @@ Organism::Organism(City* city, int x, int y) : Organism() {
   this->y = y;
 }
 
+Organism::Organism(OrganismKind kind, City* city, int x, int y) : Organism(city, x, y) {
+  kind_ = kind;
+}
+
 Organism::~Organism() { --living_; }
 
 void Organism::move() { std::cout << "Error superclass is moving."; }
@@ -22,6 +26,11 @@ void Organism::move() { std::cout << "Error superclass is moving."; }
 void Organism::lookAround(std::string) { std::cout << "Error superclass is looking around."; }
 
 void Organism::output() { std::cout << "Error superlcass is outputting."; }
+
+Organism::Target Organism::targetNamed(const std::string& name) {
+  if (name.empty()) return Target::Free;
+  return name == "human" ? Target::Human : Target::Nothing;
+}
 
 void Organism::pickTarget() {
   const int index = city->random().pickIndex(static_cast<int>(candidateXs.size()));
@@ -35,8 +44,16 @@ void Organism::forgetCandidates() {
 }
 
 void Organism::stepToTarget() {
-  city->grid[targetY][targetX] = this;
-  city->grid[y][x] = nullptr;
+  Grid& grid = city->grid;
+  const std::size_t from = grid.indexOf(x, y);
+  const std::size_t to = grid.indexOf(targetX, targetY);
+  if (grid.at(from) == this) {
+    grid.moveOccupant(from, to);
+  } else {
+    // Not where it says it is (never so in a day of the rules): it is placed all the same.
+    grid.place(to, this);
+    grid.place(from, nullptr);
+  }
   x = targetX;
   y = targetY;
 }

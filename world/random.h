@@ -7,6 +7,7 @@
 // Tests may replace the clock and the generator for the Randoms made after (see setSource).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 
@@ -54,14 +55,25 @@ class Random {
   void startDay(int day);
 
   int draw();
-  // One pick among count candidates (count > 0): an index below count.
-  int pickIndex(int count);
+  // One pick among count candidates (count > 0): an index below count. Made for every move
+  // of every creature, so it is written here, where the rules' calls can take it in.
+  int pickIndex(int count) {
+    assert(count > 0);
+    if (plan_.picks == Picks::Stream) return drawFromSource() % count;
+    const std::int64_t second = pickSecond();
+    if (!lastPickValid_ || second != lastPickSecond_) reseedForPick(second);
+    return lastPickDraw_ % count;
+  }
 
  private:
   void seed(unsigned value);
-  int drawFromSource();
+  int drawFromSource() { return source_.draw != nullptr ? source_.draw() : generator_.draw(); }
   // The second a classic pick reseeds with.
-  std::int64_t pickSecond() const;
+  std::int64_t pickSecond() const {
+    return plan_.seed ? static_cast<std::int64_t>(daySecond_) : source_.secondsNow();
+  }
+  // A classic pick in another second than the last: the reseed and its one draw.
+  void reseedForPick(std::int64_t second);
 
   Source source_;
   Generator generator_;

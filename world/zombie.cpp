@@ -1,11 +1,11 @@
 #include "world/zombie.h"
 
-#include <typeinfo>
+#include <cstddef>
 
 #include "world/city.h"
 #include "world/human.h"
 
-Zombie::Zombie(City* city, int x, int y) : Organism(city, x, y) {}
+Zombie::Zombie(City* city, int x, int y) : Organism(OrganismKind::Zombie, city, x, y) {}
 
 void Zombie::move() {
   eat();
@@ -13,18 +13,31 @@ void Zombie::move() {
   breedCounter += 1;
 }
 
-void Zombie::lookAround(std::string target) {
-  const bool wantsHuman = target == "human";
-  if (!wantsHuman && !target.empty()) return;
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void Zombie::lookAround(std::string target) { gather(targetNamed(target)); }
+
+void Zombie::gather(Target target) {
+  if (target == Target::Nothing) return;
+  const OrganismKind wanted = target == Target::Human ? Human::KIND : OrganismKind::None;
+  const Grid& grid = city->grid;
+  const int last = grid.size() - 1;
   const int neighbours[8][2] = {{x - 1, y - 1}, {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1},
                                 {x - 1, y},     {x + 1, y},     {x, y - 1},     {x, y + 1}};
-  // A copy of the grid's handle: the kind test and the lists' growth could otherwise make the
-  // compiler read the grid's size and cells anew for every neighbour.
-  const Grid::View grid = city->grid.view();
+  if (x > 0 && x < last && y > 0 && y < last) {
+    // Away from the edges every neighbour lies inside: only the kinds are read, in the order
+    // of the list above.
+    const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
+    const auto row = static_cast<std::ptrdiff_t>(grid.size());
+    const std::ptrdiff_t offsets[8] = {-row - 1, row + 1, -row + 1, row - 1, -1, 1, -row, row};
+    for (int i = 0; i < 8; ++i) {
+      const bool taken = here[offsets[i]] == wanted;
+      candidateXs.offer(neighbours[i][0], taken);
+      candidateYs.offer(neighbours[i][1], taken);
+    }
+    return;
+  }
   for (const auto& cell : neighbours) {
-    if (!grid.isInside(cell[0], cell[1])) continue;
-    const Organism* occupant = grid[cell[1]][cell[0]];
-    if (wantsHuman ? isHuman(occupant) : occupant == nullptr) {
+    if (grid.isInside(cell[0], cell[1]) && grid.kindAt(cell[0], cell[1]) == wanted) {
       candidateXs.push_back(cell[0]);
       candidateYs.push_back(cell[1]);
     }
@@ -34,9 +47,10 @@ void Zombie::lookAround(std::string target) {
 void Zombie::output() { drawGlyph('Z', STYLE); }
 
 void Zombie::eat() {
-  lookAround("human");
+  gather(Target::Human);
   if (candidateXs.empty()) return;
   pickTarget();
+  city->leaves(city->grid[targetY][targetX]);
   stepToTarget();  // the eaten human leaves the grid
   forgetCandidates();
   starveCounter = 0;
@@ -44,7 +58,7 @@ void Zombie::eat() {
 }
 
 void Zombie::walk() {
-  lookAround("");
+  gather(Target::Free);
   if (candidateXs.empty()) return;
   pickTarget();
   stepToTarget();
@@ -55,10 +69,11 @@ void Zombie::walk() {
 
 void Zombie::breed() {
   if (breedCounter <= city->settings().zombieBreed) return;
-  lookAround("human");
+  gather(Target::Human);
   // With nobody to convert, the zombie tries again the next day.
   if (candidateXs.empty()) return;
   pickTarget();
+  city->leaves(city->grid[targetY][targetX]);
   city->grid[targetY][targetX] = nullptr;  // the converted human leaves the grid
   city->spawn<Zombie>(targetX, targetY);
   forgetCandidates();
@@ -67,11 +82,8 @@ void Zombie::breed() {
 
 void Zombie::starve() {
   if (starveCounter <= city->settings().starve) return;
+  city->leaves(this);
   city->grid[y][x] = nullptr;
   city->spawn<Human>(x, y);
   forgetCandidates();
-}
-
-bool isZombie(const Organism* organism) {
-  return organism != nullptr && typeid(*organism) == typeid(Zombie);
 }
