@@ -51,7 +51,7 @@ double floorSeconds(std::uint64_t runs, RandomPlan::Picks picks, long long& days
     city.populate();
     city.countOrganisms();
     const auto start = Clock::now();
-    while (!RunControl::isOver(city)) city.step();
+    while (!run::isOver(city)) city.step();
     stepping += secondsSince(start);
     days += city.day;
   }
