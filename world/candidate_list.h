@@ -15,13 +15,6 @@ class CandidateList {
     assert(size_ < CAPACITY);
     values_[size_++] = value;
   }
-  // Appends value if taken, without a branch: the value is written either way, and kept only
-  // if taken. A caller offers at most CAPACITY values between two clears.
-  void offer(int value, bool taken) {
-    assert(size_ < CAPACITY);
-    values_[size_] = value;
-    size_ = static_cast<std::uint8_t>(size_ + (taken ? 1 : 0));
-  }
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }

@@ -84,7 +84,7 @@ void prefetch(const Organism* organism) {
 // Cities at least this large no longer keep their organisms in the caches: their scans ask
 // for each organism's memory a few visits before its own.
 constexpr std::size_t PREFETCHING_CELLS = std::size_t{1} << 16;
-constexpr std::size_t PREFETCH_DISTANCE = 16;
+constexpr std::size_t PREFETCH_DISTANCE = 32;
 
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 constexpr bool EIGHT_AT_ONCE = true;
@@ -121,14 +121,18 @@ void scan(const Grid& grid, Visit visit) {
   const std::size_t cells = grid.cellCount();
   const auto wanted = static_cast<std::uint8_t>(Kind::KIND);
   std::size_t index = 0;
+  // Every organism of the kind up to here has been asked for.
+  std::size_t asked = 0;
   while (index + 8 <= cells) {
     // Cells passed over held no Kind when they were read, and nothing ran since.
     const std::size_t offset = firstOfEight(kinds + index, wanted);
     index += offset;
     if (offset == 8) continue;
-    if (PREFETCHING && index + PREFETCH_DISTANCE < cells &&
-        kinds[index + PREFETCH_DISTANCE] == Kind::KIND) {
-      prefetch(grid.at(index + PREFETCH_DISTANCE));
+    if (PREFETCHING) {
+      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;
+           ++asked) {
+        if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+      }
     }
     visit(static_cast<Kind*>(grid.at(index)));
     ++index;
@@ -211,20 +215,25 @@ void City::step() {
   forEachOf<Zombie>(grid, [](Zombie* zombie) {
     if (!zombie->moved) zombie->move();
   });
-  forEachOf<Zombie>(grid, [](Zombie* zombie) { zombie->breed(); });
+  // The rules' own first tests are made here too, so that the many organisms not due are
+  // passed without a call.
+  const Settings& settings = settings_;
+  forEachOf<Zombie>(grid, [&settings](Zombie* zombie) {
+    if (zombie->breedCounter > settings.zombieBreed) zombie->breed();
+  });
   // The last pass of the day, which clears every organism's moved flag, is made within the
   // starving and the birth passes: nothing reads a zombie's flag after the first, nor a
   // human's after the fourth, and each of these passes meets every organism of its kind that
   // is on the grid at the end of the day exactly once (newborns start with the flag clear).
-  forEachOf<Zombie>(grid, [](Zombie* zombie) {
-    zombie->starve();
+  forEachOf<Zombie>(grid, [&settings](Zombie* zombie) {
+    if (zombie->starveCounter > settings.starve) zombie->starve();
     zombie->resetMoved();
   });
   forEachOf<Human>(grid, [](Human* human) {
     if (!human->moved) human->move();
   });
-  forEachOf<Human>(grid, [](Human* human) {
-    human->breed();
+  forEachOf<Human>(grid, [&settings](Human* human) {
+    if (human->breedCounter > settings.humanBreed) human->breed();
     human->resetMoved();
   });
   countOrganisms();
@@ -295,13 +304,11 @@ void City::census() {
 }
 
 void City::releaseDeparted() {
-  // A rule called again by hand on an organism already off the grid names it twice.
-  std::sort(departed_.begin(), departed_.end());
-  departed_.erase(std::unique(departed_.begin(), departed_.end()), departed_.end());
   for (Organism* organism : departed_) {
     // One the rules took off and a caller placed again stays until clear().
     const bool offGrid = !grid.isInside(organism->x, organism->y) ||
                          grid.at(grid.indexOf(organism->x, organism->y)) != organism;
+    organism->leaving_ = false;
     if (offGrid && OrganismPool::owns(organism)) owned_.release(organism);
   }
   departed_.clear();

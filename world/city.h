@@ -60,7 +60,12 @@ class City {
   }
   // A rule takes organism off the grid (it is eaten, converted or starves): it is released
   // at the end of the day, once its calls have returned, unless it is on the grid again.
-  void leaves(Organism* organism) { departed_.push_back(organism); }
+  void leaves(Organism* organism) {
+    // A rule called again by hand on an organism already off the grid names it only once.
+    if (organism->leaving_) return;
+    organism->leaving_ = true;
+    departed_.push_back(organism);
+  }
   // The organisms this City has made and not yet released.
   int organismsHeld() const { return owned_.liveCount(); }
 

@@ -2,9 +2,10 @@
 // grid[y][x] (row first), and beside them, one byte a cell, the exact kind each cell holds and
 // the number of cells of each kind. Every write goes through the grid (grid[y][x] = organism
 // included), so the kinds and the counts always match the references; a scan reads the kinds
-// in row order, one byte a cell, and an organism only where its kind is wanted. The grid owns
-// no organism; an organism placed keeps its kind while it is on the grid. Callers keep x and y
-// inside 0 .. size - 1.
+// in row order, one byte a cell, and an organism only where its kind is wanted. A ring of
+// cells marked Outside surrounds the grid, so a neighbour's kind can be read without testing
+// the edges. The grid owns no organism; an organism placed keeps its kind while it is on the
+// grid. Callers keep x and y inside 0 .. size - 1 (-1 .. size for kindAt).
 #pragma once
 
 #include <cassert>
@@ -66,10 +67,11 @@ class Grid {
 
   class RowIterator {
    public:
-    RowIterator(Organism* const* first, int size) : first_(first), size_(size) {}
+    RowIterator(Organism* const* first, int size, std::size_t stride)
+        : first_(first), size_(size), stride_(stride) {}
     ConstRow operator*() const { return ConstRow(first_, size_); }
     RowIterator& operator++() {
-      first_ += size_;
+      first_ += stride_;
       return *this;
     }
     bool operator!=(const RowIterator& other) const { return first_ != other.first_; }
@@ -77,6 +79,7 @@ class Grid {
    private:
     Organism* const* first_;
     int size_;
+    std::size_t stride_;
   };
 
   // Every cell empty.
@@ -98,14 +101,16 @@ class Grid {
   }
 
   // The rows, read only, each giving its cells in column order.
-  RowIterator begin() const { return {cells_.data(), size_}; }
-  RowIterator end() const { return {cells_.data() + cells_.size(), size_}; }
+  RowIterator begin() const { return {cells_.data() + indexOf(0, 0), size_, stride()}; }
+  RowIterator end() const { return {cells_.data() + indexOf(0, size_), size_, stride()}; }
 
-  // The cells by their index in row order: y x size + x.
+  // The cells by an index in row order, the ring around the grid included: cells of a row
+  // follow each other, and the row below a cell is stride() further on. Scans may read the
+  // kinds of every index below cellCount(); the ring's are Outside.
   std::size_t cellCount() const { return cells_.size(); }
+  std::size_t stride() const { return static_cast<std::size_t>(size_) + 2; }
   std::size_t indexOf(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_) +
-           static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y + 1) * stride() + static_cast<std::size_t>(x + 1);
   }
   Organism* at(std::size_t index) const { return cells_[index]; }
   OrganismKind kindAt(std::size_t index) const { return kinds_[index]; }
@@ -141,11 +146,13 @@ class Grid {
   void clear();
 
  private:
-  static constexpr std::size_t KINDS = 4;
+  static constexpr std::size_t KINDS = 5;
+  // Marks the ring around the grid.
+  void surround();
 
   int size_;
   std::vector<Organism*> cells_;
   std::vector<OrganismKind> kinds_;
-  // Cells of each kind, OrganismKind::None counting the empty ones.
+  // Cells of each kind inside the grid, OrganismKind::None counting the empty ones.
   int counts_[KINDS] = {};
 };

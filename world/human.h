@@ -25,8 +25,10 @@ class Human final : public Organism {
   void breed();
 
  private:
-  // What lookAround gathers, without a name to read.
-  void gatherFree();
+  // Left, right, up, down.
+  static constexpr Offset ORDER[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  // The free orthogonal neighbours inside the grid: what lookAround gathers.
+  Found freeAround() const;
 };
 
 // True when organism is exactly a Human (not null, not some other kind).

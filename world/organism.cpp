@@ -32,10 +32,44 @@ Organism::Target Organism::targetNamed(const std::string& name) {
   return name == "human" ? Target::Human : Target::Nothing;
 }
 
-void Organism::pickTarget() {
-  const int index = city->random().pickIndex(static_cast<int>(candidateXs.size()));
-  targetX = candidateXs[static_cast<std::size_t>(index)];
-  targetY = candidateYs[static_cast<std::size_t>(index)];
+namespace {
+
+// found has at most eight bits; their count in three steps, without a call.
+int cellsIn(unsigned found) {
+  found = found - ((found >> 1U) & 0x55U);
+  found = (found & 0x33U) + ((found >> 2U) & 0x33U);
+  return static_cast<int>((found + (found >> 4U)) & 0x0FU);
+}
+
+// found is not 0.
+int lowestCell(unsigned found) {
+#if defined(__GNUC__)
+  return __builtin_ctz(found);
+#else
+  int cell = 0;
+  for (; (found & 1U) == 0; found >>= 1) ++cell;
+  return cell;
+#endif
+}
+
+}  // namespace
+
+void Organism::gather(Found found, const Offset* order) {
+  for (; found != 0; found &= found - 1) {
+    const Offset& offset = order[lowestCell(found)];
+    candidateXs.push_back(x + offset.dx);
+    candidateYs.push_back(y + offset.dy);
+  }
+}
+
+void Organism::pickTarget(Found found, const Offset* order) {
+  // Entry i of the lists is the cell of the i-th bit set.
+  for (int index = city->random().pickIndex(cellsIn(found)); index > 0; --index) {
+    found &= found - 1;
+  }
+  const Offset& offset = order[lowestCell(found)];
+  targetX = x + offset.dx;
+  targetY = y + offset.dy;
 }
 
 void Organism::forgetCandidates() {

@@ -13,8 +13,9 @@
 class City;
 
 // What a cell holds, as the grid keeps it beside its references: nothing, or the exact kind of
-// its organism. Other is any kind but the two of the rules, which passes neither kind test.
-enum class OrganismKind : std::uint8_t { None, Human, Zombie, Other };
+// its organism. Other is any kind but the two of the rules, which passes neither kind test;
+// Outside marks the ring of cells around the grid, which no organism ever holds.
+enum class OrganismKind : std::uint8_t { None, Human, Zombie, Other, Outside };
 
 class Organism {
  public:
@@ -66,8 +67,20 @@ class Organism {
   // Construction by a kind of the rules, which names itself.
   Organism(OrganismKind kind, City* city, int x, int y);
 
-  // Picks one gathered candidate at random into (targetX, targetY); needs at least one.
-  void pickTarget();
+  // A cell next to the organism, as an offset from its own.
+  struct Offset {
+    int dx;
+    int dy;
+  };
+  // The neighbours a look finds, as bits: bit i stands for cell i of the kind's direction
+  // order. The rules pick among them without writing the lists, which lookAround fills with
+  // the very same cells in the same order.
+  using Found = unsigned;
+  // Appends the cells found to the candidate lists, in the direction order.
+  void gather(Found found, const Offset* order);
+  // Picks one of the cells found at random into (targetX, targetY), the one the same pick
+  // would choose in the lists that gather would fill; needs at least one cell.
+  void pickTarget(Found found, const Offset* order);
   void forgetCandidates();
   // Moves this organism from its cell to (targetX, targetY), whatever that cell held.
   void stepToTarget();
@@ -76,10 +89,13 @@ class Organism {
 
  private:
   friend class OrganismPool;
+  friend class City;
 
   OrganismKind kind_ = OrganismKind::Other;
   // Made in its city's pool, which releases it, rather than by whoever declared it.
   bool pooled_ = false;
+  // Taken off the grid by a rule and not yet released by its city.
+  bool leaving_ = false;
 
   static inline int living_ = 0;
 };

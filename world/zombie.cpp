@@ -14,69 +14,53 @@ void Zombie::move() {
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-void Zombie::lookAround(std::string target) { gather(targetNamed(target)); }
+void Zombie::lookAround(std::string target) { gather(around(targetNamed(target)), ORDER); }
 
-void Zombie::gather(Target target) {
-  if (target == Target::Nothing) return;
+Zombie::Found Zombie::around(Target target) const {
+  if (target == Target::Nothing) return 0;
   const OrganismKind wanted = target == Target::Human ? Human::KIND : OrganismKind::None;
   const Grid& grid = city->grid;
-  const int last = grid.size() - 1;
-  const int neighbours[8][2] = {{x - 1, y - 1}, {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1},
-                                {x - 1, y},     {x + 1, y},     {x, y - 1},     {x, y + 1}};
-  if (x > 0 && x < last && y > 0 && y < last) {
-    // Away from the edges every neighbour lies inside: only the kinds are read, in the order
-    // of the list above.
-    const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
-    const auto row = static_cast<std::ptrdiff_t>(grid.size());
-    const std::ptrdiff_t offsets[8] = {-row - 1, row + 1, -row + 1, row - 1, -1, 1, -row, row};
-    for (int i = 0; i < 8; ++i) {
-      const bool taken = here[offsets[i]] == wanted;
-      candidateXs.offer(neighbours[i][0], taken);
-      candidateYs.offer(neighbours[i][1], taken);
-    }
-    return;
+  // The ring around the grid matches neither target, so no edge needs a test of its own.
+  const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
+  const auto row = static_cast<std::ptrdiff_t>(grid.stride());
+  Found found = 0;
+  for (unsigned cell = 0; cell < 8; ++cell) {
+    const bool match = here[ORDER[cell].dy * row + ORDER[cell].dx] == wanted;
+    found |= static_cast<Found>(match) << cell;
   }
-  for (const auto& cell : neighbours) {
-    if (grid.isInside(cell[0], cell[1]) && grid.kindAt(cell[0], cell[1]) == wanted) {
-      candidateXs.push_back(cell[0]);
-      candidateYs.push_back(cell[1]);
-    }
-  }
+  return found;
 }
 
 void Zombie::output() { drawGlyph('Z', STYLE); }
 
 void Zombie::eat() {
-  gather(Target::Human);
-  if (candidateXs.empty()) return;
-  pickTarget();
+  const Found found = around(Target::Human);
+  if (found == 0) return;
+  pickTarget(found, ORDER);
   city->leaves(city->grid[targetY][targetX]);
   stepToTarget();  // the eaten human leaves the grid
-  forgetCandidates();
   starveCounter = 0;
   moved = true;
 }
 
 void Zombie::walk() {
-  gather(Target::Free);
-  if (candidateXs.empty()) return;
-  pickTarget();
+  const Found found = around(Target::Free);
+  if (found == 0) return;
+  pickTarget(found, ORDER);
   stepToTarget();
-  forgetCandidates();
   moved = true;
   starveCounter += 1;
 }
 
 void Zombie::breed() {
   if (breedCounter <= city->settings().zombieBreed) return;
-  gather(Target::Human);
+  const Found found = around(Target::Human);
   // With nobody to convert, the zombie tries again the next day.
-  if (candidateXs.empty()) return;
-  pickTarget();
+  if (found == 0) return;
+  pickTarget(found, ORDER);
   city->leaves(city->grid[targetY][targetX]);
   city->grid[targetY][targetX] = nullptr;  // the converted human leaves the grid
   city->spawn<Zombie>(targetX, targetY);
-  forgetCandidates();
   breedCounter = 0;
 }
 

@@ -33,8 +33,11 @@ class Zombie final : public Organism {
   int starveCounter = 0;
 
  private:
-  // What lookAround gathers for the target it names.
-  void gather(Target target);
+  // Up-left, down-right, up-right, down-left, left, right, up, down.
+  static constexpr Offset ORDER[8] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1},
+                                      {-1, 0},  {1, 0}, {0, -1}, {0, 1}};
+  // The neighbours inside the grid that match target: what lookAround gathers.
+  Found around(Target target) const;
 };
 
 // True when organism is exactly a Zombie (not null, not some other kind).
