@@ -120,6 +120,25 @@ TEST(RandomPickTest, MatchesTheRuntimeGeneratorReseededForEveryPick) {
 
 // The generator draws what srand and rand draw, seed for seed, with a state of its own: two
 // generators drawn in turn each give the sequence they give alone.
+// A pick among a few candidates takes its index without a division: the very remainder the
+// modulo gives, for every count a creature can have and draws from 0 to the largest.
+TEST(RandomPickTest, TheRemainderOfAFewCandidatesIsTheModulo) {
+  constexpr int LARGEST = 0x7fffffff;
+  std::mt19937 anyDraw(42);
+  std::uniform_int_distribution<int> draws(0, LARGEST);
+  for (int count = 1; count <= 12; ++count) {
+    for (int draw = 0; draw < (1 << 18); ++draw) {
+      ASSERT_EQ(Random::remainderOf(draw, count), draw % count) << draw << " mod " << count;
+      ASSERT_EQ(Random::remainderOf(LARGEST - draw, count), (LARGEST - draw) % count)
+          << LARGEST - draw << " mod " << count;
+    }
+    for (int i = 0; i < (1 << 18); ++i) {
+      const int draw = draws(anyDraw);
+      ASSERT_EQ(Random::remainderOf(draw, count), draw % count) << draw << " mod " << count;
+    }
+  }
+}
+
 TEST(GeneratorTest, DrawsWhatTheRuntimeLibraryDraws) {
   for (unsigned seed : {0u, 1u, 2u, 77u, 1000u, 1798000000u, 2147483648u, 4294967295u}) {
     Generator generator;

@@ -59,13 +59,33 @@ class Random {
   // of every creature, so it is written here, where the rules' calls can take it in.
   int pickIndex(int count) {
     assert(count > 0);
-    if (plan_.picks == Picks::Stream) return drawFromSource() % count;
+    if (plan_.picks == Picks::Stream) return remainderOf(drawFromSource(), count);
     const std::int64_t second = pickSecond();
     if (!lastPickValid_ || second != lastPickSecond_) reseedForPick(second);
-    return lastPickDraw_ % count;
+    return remainderOf(lastPickDraw_, count);
+  }
+
+  // draw mod count (count > 0), as the % of a non-negative draw gives it; for the few
+  // candidates of a creature's pick by a multiplication instead of a division, which is slow
+  // and made for every pick.
+  static int remainderOf(int draw, int count) {
+    if (count > FEW_CANDIDATES || draw < 0) return draw % count;
+    if (count == 1) return 0;
+    // floor(draw / count) = floor(draw x ceil(2^34 / count) / 2^34) for every draw below 2^31,
+    // and for a count from 2 the product fits in 64 bits.
+    const auto quotient = static_cast<int>(
+        (static_cast<std::uint64_t>(draw) * RECIPROCALS[count]) >> RECIPROCAL_BITS);
+    return draw - quotient * count;
   }
 
  private:
+  static constexpr int FEW_CANDIDATES = 8;
+  static constexpr unsigned RECIPROCAL_BITS = 34;
+  // ceil(2^34 / count) for each count from 2 up to FEW_CANDIDATES.
+  static constexpr std::uint64_t RECIPROCALS[FEW_CANDIDATES + 1] = {
+      0, 0, 8589934592, 5726623062, 4294967296, 3435973837, 2863311531, 2454267027,
+      2147483648};
+
   void seed(unsigned value);
   int drawFromSource() { return source_.draw != nullptr ? source_.draw() : generator_.draw(); }
   // The second a classic pick reseeds with.
