@@ -8,13 +8,8 @@
 # Usage: bench/batch_versus.sh PROGRAM_A PROGRAM_B [ROUNDS]   (default 3 rounds)
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-  echo "usage: $0 PROGRAM_A PROGRAM_B [ROUNDS]" >&2
-  exit 2
-fi
-program_a=$(realpath "$1")
-program_b=$(realpath "$2")
-rounds=${3:-3}
+# shellcheck source=bench/two_programs.sh
+. "$(dirname "$0")/two_programs.sh"
 out=$(mktemp -d /tmp/batch_versus.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
