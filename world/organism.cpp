@@ -1,5 +1,6 @@
 #include "world/organism.h"
 
+#include <cstdint>
 #include <iostream>
 
 #include "world/city.h"
@@ -34,40 +35,43 @@ Organism::Target Organism::targetNamed(const std::string& name) {
 
 namespace {
 
-// found has at most eight bits; their count in three steps, without a call.
-int cellsIn(unsigned found) {
-  found = found - ((found >> 1U) & 0x55U);
-  found = (found & 0x33U) + ((found >> 2U) & 0x33U);
-  return static_cast<int>((found + (found >> 4U)) & 0x0FU);
-}
+// For each set of up to eight cells found, the number of cells and the place of each, lowest
+// bit first: what the lists would hold, entry by entry.
+struct FoundCells {
+  std::uint8_t count = 0;
+  std::uint8_t cell[8] = {};
+};
 
-// found is not 0.
-int lowestCell(unsigned found) {
-#if defined(__GNUC__)
-  return __builtin_ctz(found);
-#else
-  int cell = 0;
-  for (; (found & 1U) == 0; found >>= 1) ++cell;
-  return cell;
-#endif
-}
+struct FoundTable {
+  FoundCells sets[256];
+  constexpr FoundTable() {
+    for (unsigned found = 0; found < 256; ++found) {
+      for (unsigned cell = 0; cell < 8; ++cell) {
+        if ((found >> cell & 1U) != 0) {
+          sets[found].cell[sets[found].count] = static_cast<std::uint8_t>(cell);
+          sets[found].count += 1;
+        }
+      }
+    }
+  }
+};
+
+constexpr FoundTable FOUND;
 
 }  // namespace
 
 void Organism::gather(Found found, const Offset* order) {
-  for (; found != 0; found &= found - 1) {
-    const Offset& offset = order[lowestCell(found)];
+  const FoundCells& cells = FOUND.sets[found];
+  for (int entry = 0; entry < cells.count; ++entry) {
+    const Offset& offset = order[cells.cell[entry]];
     candidateXs.push_back(x + offset.dx);
     candidateYs.push_back(y + offset.dy);
   }
 }
 
 void Organism::pickTarget(Found found, const Offset* order) {
-  // Entry i of the lists is the cell of the i-th bit set.
-  for (int index = city->random().pickIndex(cellsIn(found)); index > 0; --index) {
-    found &= found - 1;
-  }
-  const Offset& offset = order[lowestCell(found)];
+  const FoundCells& cells = FOUND.sets[found];
+  const Offset& offset = order[cells.cell[city->random().pickIndex(cells.count)]];
   targetX = x + offset.dx;
   targetY = y + offset.dy;
 }

@@ -13,7 +13,7 @@ void OrganismPool::release(Organism* organism) {
   const std::size_t block = blockOf(slot);
   organism->~Organism();
   kinds_[slot] = OrganismKind::None;
-  free_[neighbourhoods_[block]].push_back(slot);
+  free_[neighbourhoods_[block]].push_back({slot, blocks_[block][slot - blockStarts_[block]].bytes});
   liveCount_ -= 1;
 }
 
@@ -23,12 +23,12 @@ void OrganismPool::releaseAll() {
   }
 }
 
-std::size_t OrganismPool::takeSlot(std::size_t neighbourhood) {
+OrganismPool::FreeSlot OrganismPool::takeSlot(std::size_t neighbourhood) {
   if (neighbourhood >= free_.size()) {
     free_.resize(neighbourhood + 1);
     held_.resize(neighbourhood + 1, 0);
   }
-  std::vector<std::size_t>& free = free_[neighbourhood];
+  std::vector<FreeSlot>& free = free_[neighbourhood];
   if (free.empty()) {
     const std::size_t first = blockStarts_.back();
     const std::size_t slots =
@@ -44,9 +44,12 @@ std::size_t OrganismPool::takeSlot(std::size_t neighbourhood) {
     kinds_.resize(first + slots, OrganismKind::None);
     held_[neighbourhood] += slots;
     // The lowest slot is taken first, so a growing population fills the block in order.
-    for (std::size_t slot = first + slots; slot > first; --slot) free.push_back(slot - 1);
+    Slot* block = blocks_.back().get();
+    for (std::size_t slot = first + slots; slot > first; --slot) {
+      free.push_back({slot - 1, block[slot - 1 - first].bytes});
+    }
   }
-  const std::size_t slot = free.back();
+  const FreeSlot slot = free.back();
   free.pop_back();
   return slot;
 }

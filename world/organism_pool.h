@@ -50,8 +50,9 @@ class OrganismPool {
   Kind* create(std::size_t neighbourhood, City* city, int x, int y) {
     static_assert(sizeof(Kind) <= SLOT_SIZE && alignof(Kind) <= SLOT_ALIGN,
                   "every kind fits a slot");
-    const std::size_t slot = takeSlot(neighbourhood);
-    Kind* organism = new (slotAddress(slot)) Kind(city, x, y);
+    const FreeSlot free = takeSlot(neighbourhood);
+    const std::size_t slot = free.slot;
+    Kind* organism = new (free.address) Kind(city, x, y);
     organism->pooled_ = true;
     kinds_[slot] = organism->kind();
     liveCount_ += 1;
@@ -84,7 +85,12 @@ class OrganismPool {
   static constexpr std::size_t FIRST_BLOCK = 64;
   static constexpr std::size_t LARGEST_BLOCK = 1024;
 
-  std::size_t takeSlot(std::size_t neighbourhood);
+  // A slot not in use: its number and where it is.
+  struct FreeSlot {
+    std::size_t slot;
+    void* address;
+  };
+  FreeSlot takeSlot(std::size_t neighbourhood);
   std::size_t blockOf(std::size_t slot) const;
   void* slotAddress(std::size_t slot) const;
   // The organism in a live slot, found through the kind it was made as.
@@ -102,7 +108,7 @@ class OrganismPool {
   // What each slot holds: the kind made in it, or None while it is free.
   std::vector<OrganismKind> kinds_;
   // Each neighbourhood's free slots and the slots of its blocks.
-  std::vector<std::vector<std::size_t>> free_;
+  std::vector<std::vector<FreeSlot>> free_;
   std::vector<std::size_t> held_;
   int liveCount_ = 0;
 };
