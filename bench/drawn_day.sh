@@ -13,13 +13,8 @@
 # Needs tmux, python3 and valgrind; it runs without a display.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-  echo "usage: $0 PROGRAM_A PROGRAM_B [ROUNDS]" >&2
-  exit 2
-fi
-program_a=$(realpath "$1")
-program_b=$(realpath "$2")
-rounds=${3:-3}
+# shellcheck source=bench/two_programs.sh
+. "$(dirname "$0")/two_programs.sh"
 seed=${SEED:-1798}
 days=${DAYS:-1000}
 # The pace is the program's own default; the floors use the same.

@@ -202,6 +202,7 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
       ASSERT_EQ(city.zombieCount, cellsHolding(city, isZombie)) << "day " << day;
       ASSERT_EQ(city.day, day);
       ASSERT_EQ(Organism::living() - livingBefore, cellsHolding(city, occupied)) << "day " << day;
+      ASSERT_EQ(city.organismsHeld(), cellsHolding(city, occupied)) << "day " << day;
     }
     Random::setSource(previous);
   }
@@ -235,6 +236,140 @@ TEST(CityStepTest, AStopEndsThePlacingAndTheDayEarly) {
   stop = false;
   city.step();
   EXPECT_EQ(city.day, 1);
+}
+
+// The day as the rules first wrote it: six passes over every cell, each reading the cell
+// through grid[y][x] and testing its organism's kind, the last one clearing every flag.
+void stepCellByCell(City& city) {
+  auto eachCell = [&city](auto visit) {
+    for (int y = 0; y < city.size(); ++y) {
+      for (int x = 0; x < city.size(); ++x) visit(static_cast<Organism*>(city.grid[y][x]));
+    }
+  };
+  city.random().startDay(city.day + 1);
+  eachCell([](Organism* cell) {
+    if (isZombie(cell) && !cell->moved) cell->move();
+  });
+  eachCell([](Organism* cell) {
+    if (isZombie(cell)) static_cast<Zombie*>(cell)->breed();
+  });
+  eachCell([](Organism* cell) {
+    if (isZombie(cell)) static_cast<Zombie*>(cell)->starve();
+  });
+  eachCell([](Organism* cell) {
+    if (isHuman(cell) && !cell->moved) cell->move();
+  });
+  eachCell([](Organism* cell) {
+    if (isHuman(cell)) static_cast<Human*>(cell)->breed();
+  });
+  eachCell([](Organism* cell) {
+    if (cell != nullptr) cell->resetMoved();
+  });
+  city.countOrganisms();
+  city.day += 1;
+}
+
+// What a cell shows of its organism after a day: kind, counters and flag.
+std::string stateOf(const Organism* organism) {
+  if (organism == nullptr) return ".";
+  std::string state = isHuman(organism) ? "H" : isZombie(organism) ? "Z" : "?";
+  state += std::to_string(organism->breedCounter);
+  if (isZombie(organism)) state += "/" + std::to_string(static_cast<const Zombie*>(organism)->starveCounter);
+  if (organism->moved) state += "m";
+  return state;
+}
+
+// The day's scans of the kinds, eight cells at a time, with the flags cleared within the
+// starving and birth passes, make the very moves, births and draws of the six passes over
+// every cell, day after day, for both kinds of picks and cities small, dense and large.
+TEST(CityStepTest, EveryDayEqualsTheSixPassesOverEveryCell) {
+  struct Case {
+    const char* name;
+    Settings settings;
+    Random::Picks picks;
+    int days;
+  };
+  const Case cases[] = {
+      {"classic", Settings(), Random::Picks::Classic, 400},
+      {"stream", Settings(), Random::Picks::Stream, 400},
+      {"dense and quick", Settings{9, 60, 15, 1, 2, 1, 1000}, Random::Picks::Stream, 300},
+      {"a row shorter than eight cells", Settings{5, 10, 3, 3, 8, 3, 1000},
+       Random::Picks::Classic, 300},
+      {"100 x 100", Settings{100, 2500, 125, 3, 8, 3, 1000}, Random::Picks::Stream, 40}};
+  for (const Case& c : cases) {
+    for (std::uint32_t seed : {1u, 99u}) {
+      City scanned(c.settings, {c.picks, seed});
+      City plain(c.settings, {c.picks, seed});
+      scanned.populate();
+      plain.populate();
+      for (int day = 1; day <= c.days; ++day) {
+        scanned.step();
+        stepCellByCell(plain);
+        const std::string where =
+            std::string(c.name) + ", seed " + std::to_string(seed) + ", day " + std::to_string(day);
+        ASSERT_EQ(scanned.humanCount, plain.humanCount) << where;
+        ASSERT_EQ(scanned.zombieCount, plain.zombieCount) << where;
+        for (int y = 0; y < c.settings.size; ++y) {
+          for (int x = 0; x < c.settings.size; ++x) {
+            ASSERT_EQ(stateOf(scanned.grid[y][x]), stateOf(plain.grid[y][x]))
+                << where << " at " << x << "," << y;
+          }
+        }
+        ASSERT_EQ(scanned.random().pickIndex(1 << 20), plain.random().pickIndex(1 << 20))
+            << where;
+      }
+    }
+  }
+}
+
+// Whatever writes the cells, grid[y][x] = ... included, the kinds a scan reads and the counts
+// countOrganisms takes stay those of the references: a recount of the cells agrees.
+TEST(CityGridTest, DirectWritesKeepTheKindsAndCountsOfTheCells) {
+  FixedDraw fixed(0);
+  City city;
+  Human* human = city.spawn<Human>(0, 0);
+  Zombie* zombie = city.spawn<Zombie>(1, 0);
+  Human* other = city.spawn<Human>(7, 7);
+  city.grid[3][2] = human;  // a second reference, then the first one dropped
+  city.grid[0][0] = nullptr;
+  human->x = 2;
+  human->y = 3;
+  city.grid[0][1] = city.grid[7][7];  // the zombie's cell overwritten by a human
+  city.grid[7][7] = nullptr;
+  other->x = 1;
+  city.leaves(zombie);
+  city.grid[5][5] = zombie;  // placed back: it stays
+  zombie->x = 5;
+  zombie->y = 5;
+  city.countOrganisms();
+  EXPECT_EQ(city.humanCount, cellsHolding(city, isHuman));
+  EXPECT_EQ(city.zombieCount, cellsHolding(city, isZombie));
+  EXPECT_EQ(city.humanCount, 2);
+  EXPECT_EQ(city.zombieCount, 1);
+  // The scans find what the writes left: the zombie at (5, 5) walks up-left.
+  city.step();
+  EXPECT_TRUE(isZombie(city.grid[4][4]));
+  EXPECT_EQ(city.grid[4][4], zombie);
+  EXPECT_EQ(city.zombieCount, cellsHolding(city, isZombie));
+  EXPECT_EQ(city.humanCount, cellsHolding(city, isHuman));
+}
+
+// An organism the rules take off the grid is still held, and its storage untouched, until
+// the day is over; then it is released and its slot serves the next birth.
+TEST(CityPoolTest, AnOrganismOffTheGridIsReleasedOnlyAtTheEndOfTheDay) {
+  City city;
+  Zombie* zombie = city.spawn<Zombie>(3, 3);
+  zombie->starveCounter = ZOMBIE_STARVE_LIMIT + 1;
+  zombie->starve();
+  EXPECT_TRUE(isHuman(city.grid[3][3]));
+  EXPECT_EQ(city.organismsHeld(), 2);
+  EXPECT_EQ(zombie->x, 3);  // still the zombie's own storage
+  city.step();
+  EXPECT_EQ(city.organismsHeld(), 1);
+  // The slot freed is the next one taken.
+  EXPECT_EQ(static_cast<void*>(city.spawn<Zombie>(9, 9)), static_cast<void*>(zombie));
+  city.clear();
+  EXPECT_EQ(city.organismsHeld(), 0);
 }
 
 // A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by

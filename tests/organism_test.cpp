@@ -64,6 +64,34 @@ TEST(KindTest, ExactDynamicTypeTellsTheKinds) {
   EXPECT_FALSE(isZombie(nullptr));
 }
 
+// A creature of neither kind of the rules: it fills its cell and passes no kind test.
+class Stone : public Organism {
+ public:
+  Stone(City* city, int x, int y) : Organism(city, x, y) {}
+  void move() override {}
+  void output() override {}
+};
+
+TEST(KindTest, AnOrganismOfAnotherKindIsNeitherAndFillsItsCell) {
+  City city;
+  Stone stone(&city, 1, 0);
+  city.setOrganism(&stone, 1, 0);
+  EXPECT_FALSE(isHuman(&stone));
+  EXPECT_FALSE(isZombie(&stone));
+  city.countOrganisms();
+  EXPECT_EQ(city.humanCount, 0);
+  EXPECT_EQ(city.zombieCount, 0);
+  // Neither free for a walk nor prey.
+  Zombie* zombie = city.spawn<Zombie>(0, 0);
+  zombie->lookAround("");
+  EXPECT_EQ(candidates(*zombie), (Cells{{1, 1}, {0, 1}}));
+  zombie->candidateXs.clear();
+  zombie->candidateYs.clear();
+  zombie->lookAround("human");
+  EXPECT_TRUE(candidates(*zombie).empty());
+  city.setOrganism(nullptr, 1, 0);
+}
+
 TEST(NewOrganismTest, StartsWithClearCountersAndIsNotPlaced) {
   City city;
   Zombie zombie(&city, 3, 4);

@@ -118,6 +118,25 @@ TEST(RandomPickTest, MatchesTheRuntimeGeneratorReseededForEveryPick) {
   }
 }
 
+// A pick among a few candidates takes its index without a division: the very remainder the
+// modulo gives, for every count a creature can have and draws from 0 to the largest.
+TEST(RandomPickTest, TheRemainderOfAFewCandidatesIsTheModulo) {
+  constexpr int LARGEST = 0x7fffffff;
+  std::mt19937 anyDraw(42);
+  std::uniform_int_distribution<int> draws(0, LARGEST);
+  for (int count = 1; count <= 12; ++count) {
+    for (int draw = 0; draw < (1 << 18); ++draw) {
+      ASSERT_EQ(Random::remainderOf(draw, count), draw % count) << draw << " mod " << count;
+      ASSERT_EQ(Random::remainderOf(LARGEST - draw, count), (LARGEST - draw) % count)
+          << LARGEST - draw << " mod " << count;
+    }
+    for (int i = 0; i < (1 << 18); ++i) {
+      const int draw = draws(anyDraw);
+      ASSERT_EQ(Random::remainderOf(draw, count), draw % count) << draw << " mod " << count;
+    }
+  }
+}
+
 // The generator is glibc's rand written out, on every platform: its first draws and its
 // thousandth for seeds at the edges of the signed word it takes the seed as (the values are
 // glibc's own srand and rand), and where glibc is there, draw for draw against its rand. Each

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -68,11 +70,85 @@ Style styleOf(const Organism* organism) {
   return Style::EmptyCell;
 }
 
-// Visits every cell in row order (y from 0, and within a row x from 0), giving the cell
-// itself: a visit reads what the cell holds at that moment.
-template <class Visit>
-void forEachCell(Grid& grid, Visit visit) {
-  for (Organism** cell = grid.cellsBegin(); cell != grid.cellsEnd(); ++cell) visit(*cell);
+// Asks for the memory of an organism about to be visited, all of its cache lines; changes
+// nothing else.
+void prefetch(const Organism* organism) {
+#if defined(__GNUC__)
+  const auto* bytes = reinterpret_cast<const char*>(organism);
+  for (std::size_t line = 0; line < sizeof(Zombie); line += 64) __builtin_prefetch(bytes + line);
+#else
+  (void)organism;
+#endif
+}
+
+// Cities at least this large no longer keep their organisms in the caches: their scans ask
+// for each organism's memory a few visits before its own.
+constexpr std::size_t PREFETCHING_CELLS = std::size_t{1} << 16;
+constexpr std::size_t PREFETCH_DISTANCE = 32;
+
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool EIGHT_AT_ONCE = true;
+#else
+constexpr bool EIGHT_AT_ONCE = false;
+#endif
+
+// The offset of the first byte among the eight at kinds that equals value, or 8 if none does.
+std::size_t firstOfEight(const OrganismKind* kinds, std::uint8_t value) {
+  if constexpr (EIGHT_AT_ONCE) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t LOWS = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t word;
+    std::memcpy(&word, kinds, sizeof word);
+    const std::uint64_t differences = word ^ (ONES * value);
+    // The high bit of every byte that is zero in differences, and no other bit.
+    const std::uint64_t equal = ~(((differences & LOWS) + LOWS) | differences | LOWS);
+    if (equal == 0) return 8;
+    return static_cast<std::size_t>(__builtin_ctzll(equal)) / 8;
+  } else {
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+      if (static_cast<std::uint8_t>(kinds[offset]) == value) return offset;
+    }
+    return 8;
+  }
+}
+
+// Visits, in row order (y from 0, and within a row x from 0), every cell that holds exactly a
+// Kind when the scan reaches it, giving its organism. The kinds are read anew after every
+// visit: a move forward along the scan is met again, a move into a cell already passed is not.
+template <class Kind, bool PREFETCHING, class Visit>
+void scan(const Grid& grid, Visit visit) {
+  const OrganismKind* kinds = grid.kinds();
+  const std::size_t cells = grid.cellCount();
+  const auto wanted = static_cast<std::uint8_t>(Kind::KIND);
+  std::size_t index = 0;
+  // Every organism of the kind up to here has been asked for.
+  std::size_t asked = 0;
+  while (index + 8 <= cells) {
+    // Cells passed over held no Kind when they were read, and nothing ran since.
+    const std::size_t offset = firstOfEight(kinds + index, wanted);
+    index += offset;
+    if (offset == 8) continue;
+    if (PREFETCHING) {
+      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;
+           ++asked) {
+        if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+      }
+    }
+    visit(static_cast<Kind*>(grid.at(index)));
+    ++index;
+  }
+  for (; index < cells; ++index) {
+    if (kinds[index] == Kind::KIND) visit(static_cast<Kind*>(grid.at(index)));
+  }
+}
+
+template <class Kind, class Visit>
+void forEachOf(const Grid& grid, Visit visit) {
+  if (grid.cellCount() >= PREFETCHING_CELLS) {
+    scan<Kind, true>(grid, visit);
+  } else {
+    scan<Kind, false>(grid, visit);
+  }
 }
 
 }  // namespace
@@ -89,12 +165,10 @@ City::~City() = default;
 void City::setOrganism(Organism* organism, int x, int y) { grid[y][x] = organism; }
 
 void City::countOrganisms() {
-  humanCount = 0;
-  zombieCount = 0;
-  forEachCell(grid, [this](const Organism* cell) {
-    if (isHuman(cell)) humanCount += 1;
-    if (isZombie(cell)) zombieCount += 1;
-  });
+  // The grid counts its cells of each kind as they are written, which is what a visit of
+  // every cell would count.
+  humanCount = grid.count(OrganismKind::Human);
+  zombieCount = grid.count(OrganismKind::Zombie);
 }
 
 void City::clear() {
@@ -102,7 +176,8 @@ void City::clear() {
   humanCount = 0;
   zombieCount = 0;
   day = 0;
-  releaseDeparted();
+  departed_.clear();
+  owned_.releaseAll();
 }
 
 void City::populate() {
@@ -113,27 +188,18 @@ void City::populate() {
               << '\n';
     return;
   }
-  // The counters are to be exact after every attempt, as a recount would leave them: the first
-  // attempt recounts (the counters may lag behind the grid before it), every later one counts
-  // what it placed, so the start costs the population and not the population times the cells.
-  bool counted = false;
-  auto afterAttempt = [this, &counted](bool placed, int& counter) {
-    if (!counted) {
-      countOrganisms();
-      counted = true;
-    } else if (placed) {
-      counter += 1;
-    }
-  };
-  // A crowded city takes millions of attempts: a stop is looked for every few thousand.
+  // A count costs nothing, the grid keeping its counts, so every attempt is counted. A
+  // crowded city takes millions of attempts: a stop is looked for every few thousand.
   unsigned attempts = 0;
   auto going = [this, &attempts] { return ++attempts % 4096 != 0 || !stopped(); };
   while (humanCount < settings_.humans && going()) {
-    afterAttempt(tryToPlaceAtRandom<Human>(), humanCount);
+    tryToPlaceAtRandom<Human>();
+    countOrganisms();
   }
   if (stopped()) return;
   while (zombieCount < settings_.zombies && going()) {
-    afterAttempt(tryToPlaceAtRandom<Zombie>(), zombieCount);
+    tryToPlaceAtRandom<Zombie>();
+    countOrganisms();
   }
 }
 
@@ -151,26 +217,32 @@ void City::step() {
   // again; the moved flag keeps such an organism from acting twice.
   random_.startDay(day + 1);
   // Between the passes a stop is looked for: a day of a big city takes a while.
-  forEachCell(grid, [](Organism*& cell) {
-    if (isZombie(cell) && !cell->moved) cell->move();
+  forEachOf<Zombie>(grid, [](Zombie* zombie) {
+    if (!zombie->moved) zombie->move();
   });
   if (stopped()) return;
-  forEachCell(grid, [](Organism*& cell) {
-    if (isZombie(cell)) static_cast<Zombie*>(cell)->breed();
+  // The rules' own first tests are made here too, so that the many organisms not due are
+  // passed without a call.
+  const Settings& settings = settings_;
+  forEachOf<Zombie>(grid, [&settings](Zombie* zombie) {
+    if (zombie->breedCounter > settings.zombieBreed) zombie->breed();
   });
-  forEachCell(grid, [](Organism*& cell) {
-    if (isZombie(cell)) static_cast<Zombie*>(cell)->starve();
+  // The last pass of the day, which clears every organism's moved flag, is made within the
+  // starving and the birth passes: nothing reads a zombie's flag after the first, nor a
+  // human's after the fourth, and each of these passes meets every organism of its kind that
+  // is on the grid at the end of the day exactly once (newborns start with the flag clear).
+  forEachOf<Zombie>(grid, [&settings](Zombie* zombie) {
+    if (zombie->starveCounter > settings.starve) zombie->starve();
+    zombie->resetMoved();
   });
   if (stopped()) return;
-  forEachCell(grid, [](Organism*& cell) {
-    if (isHuman(cell) && !cell->moved) cell->move();
+  forEachOf<Human>(grid, [](Human* human) {
+    if (!human->moved) human->move();
   });
   if (stopped()) return;
-  forEachCell(grid, [](Organism*& cell) {
-    if (isHuman(cell)) static_cast<Human*>(cell)->breed();
-  });
-  forEachCell(grid, [](Organism*& cell) {
-    if (cell != nullptr) cell->resetMoved();
+  forEachOf<Human>(grid, [&settings](Human* human) {
+    if (human->breedCounter > settings.humanBreed) human->breed();
+    human->resetMoved();
   });
   countOrganisms();
   day += 1;
@@ -349,8 +421,12 @@ void City::census() {
 }
 
 void City::releaseDeparted() {
-  auto offGrid = [this](const std::unique_ptr<Organism>& organism) {
-    return grid[organism->y][organism->x] != organism.get();
-  };
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), offGrid), owned_.end());
+  for (Organism* organism : departed_) {
+    // One the rules took off and a caller placed again stays until clear().
+    const bool offGrid = !grid.isInside(organism->x, organism->y) ||
+                         grid.at(grid.indexOf(organism->x, organism->y)) != organism;
+    organism->leaving_ = false;
+    if (offGrid && OrganismPool::owns(organism)) owned_.release(organism);
+  }
+  departed_.clear();
 }

@@ -2,17 +2,18 @@
 // counters and the day counter, under the Settings it was made with (the build's constants by
 // default). It places the start population, simulates a day as six passes over the grid, draws
 // the board and prints the census; its Random makes every draw of its runs.
-// The City owns every organism that it or a rule creates (see spawn) and releases those that
-// have left the grid at the end of each day and in clear(), never during one of their calls.
+// The City owns every organism that it or a rule creates (see spawn), in its pool, and releases
+// those the rules took off the grid at the end of each day, and all of them in clear(), never
+// during one of their calls.
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 #include "common/canvas.h"
 #include "common/constants.h"
 #include "world/grid.h"
+#include "world/organism_pool.h"
 #include "world/random.h"
 #include "world/settings.h"
 
@@ -73,12 +74,20 @@ class City {
   // Creates a Kind at (x, y), owned by this City, and places it there.
   template <class Kind>
   Kind* spawn(int x, int y) {
-    auto organism = std::make_unique<Kind>(this, x, y);
-    Kind* placed = organism.get();
-    owned_.push_back(std::move(organism));
+    Kind* placed = owned_.create<Kind>(neighbourhoodOf(y), this, x, y);
     setOrganism(placed, x, y);
     return placed;
   }
+  // A rule takes organism off the grid (it is eaten, converted or starves): it is released
+  // at the end of the day, once its calls have returned, unless it is on the grid again.
+  void leaves(Organism* organism) {
+    // A rule called again by hand on an organism already off the grid names it only once.
+    if (organism->leaving_) return;
+    organism->leaving_ = true;
+    departed_.push_back(organism);
+  }
+  // The organisms this City has made and not yet released.
+  int organismsHeld() const { return owned_.liveCount(); }
 
   // The canvas the board is drawn on (and every organism's console); none until one is given.
   // The canvas must outlive the City.
@@ -91,7 +100,7 @@ class City {
   void stopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
   bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
-  bool isInside(int x, int y) const { return grid.view().isInside(x, y); }
+  bool isInside(int x, int y) const { return grid.isInside(x, y); }
   int size() const { return grid.size(); }
   const Settings& settings() const { return settings_; }
   Random& random() { return random_; }
@@ -106,12 +115,19 @@ class City {
   // Draws a cell and places a new Kind there if it is free; returns whether it did.
   template <class Kind>
   bool tryToPlaceAtRandom();
-  // Frees the organisms that are no longer on the grid.
+  // The pool's neighbourhood of row y: enough rows that a scan meets a few hundred organisms
+  // in it, few enough that they stay in the caches while it does.
+  std::size_t neighbourhoodOf(int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(size()) / NEIGHBOURHOOD_CELLS;
+  }
+  static constexpr std::size_t NEIGHBOURHOOD_CELLS = 8192;
+  // Frees the organisms the rules took off the grid.
   void releaseDeparted();
 
   Settings settings_;
   Random random_;
-  std::vector<std::unique_ptr<Organism>> owned_;
+  OrganismPool owned_;
+  std::vector<Organism*> departed_;
   screen::NoCanvas noCanvas_;
   screen::Canvas* canvas_ = &noCanvas_;
   // What the last display drew, and where: each cell's style, so that the next one puts only

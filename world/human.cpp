@@ -1,27 +1,29 @@
 #include "world/human.h"
 
-#include <typeinfo>
+#include <cstddef>
 
 #include "world/city.h"
 
-Human::Human(City* city, int x, int y) : Organism(city, x, y) {}
+Human::Human(City* city, int x, int y) : Organism(OrganismKind::Human, city, x, y) {}
 
 void Human::move() {
   walk();
   breedCounter += 1;
 }
 
-void Human::lookAround(std::string) {
-  const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-  // A copy of the grid's handle: the lists' growth could otherwise make the compiler read the
-  // grid's size and cells anew for every neighbour.
-  const Grid::View grid = city->grid.view();
-  for (const auto& cell : neighbours) {
-    if (grid.isInside(cell[0], cell[1]) && grid[cell[1]][cell[0]] == nullptr) {
-      candidateXs.push_back(cell[0]);
-      candidateYs.push_back(cell[1]);
-    }
-  }
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void Human::lookAround(std::string) { gather(freeAround(), ORDER); }
+
+Human::Found Human::freeAround() const {
+  const Grid& grid = city->grid;
+  const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
+  const auto row = static_cast<std::ptrdiff_t>(grid.stride());
+  // A cell qualifies when it is empty, which the ring around the grid never is. Which cells
+  // qualify follows no pattern, so the tests are combined rather than branched on.
+  const auto free = [here](std::ptrdiff_t offset) {
+    return static_cast<Found>(here[offset] == OrganismKind::None);
+  };
+  return free(-1) | free(1) << 1U | free(-row) << 2U | free(row) << 3U;
 }
 
 void Human::output() { drawGlyph('H', STYLE); }
@@ -29,25 +31,19 @@ void Human::output() { drawGlyph('H', STYLE); }
 void Human::walk() {
   // Acting counts even when there is nowhere to go.
   moved = true;
-  lookAround("");
-  if (candidateXs.empty()) return;
-  pickTarget();
+  const Found found = freeAround();
+  if (found == 0) return;
+  pickTarget(found, ORDER);
   stepToTarget();
-  forgetCandidates();
 }
 
 void Human::breed() {
   if (breedCounter <= city->settings().humanBreed) return;
-  lookAround("");
-  if (!candidateXs.empty()) {
-    pickTarget();
+  const Found found = freeAround();
+  if (found != 0) {
+    pickTarget(found, ORDER);
     city->spawn<Human>(targetX, targetY);
-    forgetCandidates();
   }
   // A chance with no free neighbour is lost.
   breedCounter = 0;
-}
-
-bool isHuman(const Organism* organism) {
-  return organism != nullptr && typeid(*organism) == typeid(Human);
 }

@@ -7,10 +7,12 @@
 
 #include "world/organism.h"
 
-class Human : public Organism {
+class Human final : public Organism {
  public:
   // How its glyph is shown (bright white on blue on a colour console), wherever it is drawn.
   static constexpr screen::Style STYLE = screen::Style::Human;
+  // What the grid records for a cell holding one.
+  static constexpr OrganismKind KIND = OrganismKind::Human;
 
   Human(City* city, int x, int y);
 
@@ -21,7 +23,15 @@ class Human : public Organism {
 
   void walk();
   void breed();
+
+ private:
+  // Left, right, up, down.
+  static constexpr Offset ORDER[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  // The free orthogonal neighbours inside the grid: what lookAround gathers.
+  Found freeAround() const;
 };
 
 // True when organism is exactly a Human (not null, not some other kind).
-bool isHuman(const Organism* organism);
+inline bool isHuman(const Organism* organism) {
+  return organism != nullptr && organism->kind() == Human::KIND;
+}

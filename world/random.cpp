@@ -50,17 +50,11 @@ int Random::draw() {
   return drawFromSource();
 }
 
-int Random::pickIndex(int count) {
-  assert(count > 0);
-  if (plan_.picks == Picks::Stream) return drawFromSource() % count;
-  const std::int64_t second = pickSecond();
-  if (!lastPickValid_ || second != lastPickSecond_) {
-    seed(static_cast<unsigned>(second));
-    lastPickDraw_ = drawFromSource();
-    lastPickSecond_ = second;
-    lastPickValid_ = true;
-  }
-  return lastPickDraw_ % count;
+void Random::reseedForPick(std::int64_t second) {
+  seed(static_cast<unsigned>(second));
+  lastPickDraw_ = drawFromSource();
+  lastPickSecond_ = second;
+  lastPickValid_ = true;
 }
 
 void Random::seed(unsigned value) {
@@ -74,11 +68,3 @@ void Random::seed(unsigned value) {
   }
 }
 
-int Random::drawFromSource() {
-  if (source_.draw != nullptr) return source_.draw();
-  return plan_.seed ? generator_.draw() : std::rand();
-}
-
-std::int64_t Random::pickSecond() const {
-  return plan_.seed ? static_cast<std::int64_t>(daySecond_) : source_.secondsNow();
-}

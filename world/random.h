@@ -10,7 +10,9 @@
 // Tests may replace the clock and the generator for the Randoms made after (see setSource).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "world/generator.h"
@@ -57,14 +59,50 @@ class Random {
   void startDay(int day);
 
   int draw();
-  // One pick among count candidates (count > 0): an index below count.
-  int pickIndex(int count);
+  // One pick among count candidates (count > 0): an index below count. Made for every move
+  // of every creature, so it is written here, where the rules' calls can take it in.
+  int pickIndex(int count) {
+    assert(count > 0);
+    if (plan_.picks == Picks::Stream) return remainderOf(drawFromSource(), count);
+    const std::int64_t second = pickSecond();
+    if (!lastPickValid_ || second != lastPickSecond_) reseedForPick(second);
+    return remainderOf(lastPickDraw_, count);
+  }
+
+  // draw mod count (count > 0), as the % of a non-negative draw gives it; for the few
+  // candidates of a creature's pick by a multiplication instead of a division, which is slow
+  // and made for every pick.
+  static int remainderOf(int draw, int count) {
+    if (count > FEW_CANDIDATES || draw < 0) return draw % count;
+    if (count == 1) return 0;
+    // floor(draw / count) = floor(draw x ceil(2^34 / count) / 2^34) for every draw below 2^31,
+    // and for a count from 2 the product fits in 64 bits.
+    const auto quotient = static_cast<int>(
+        (static_cast<std::uint64_t>(draw) * RECIPROCALS[count]) >> RECIPROCAL_BITS);
+    return draw - quotient * count;
+  }
 
  private:
+  static constexpr int FEW_CANDIDATES = 8;
+  static constexpr unsigned RECIPROCAL_BITS = 34;
+  // ceil(2^34 / count) for each count from 2 up to FEW_CANDIDATES.
+  static constexpr std::uint64_t RECIPROCALS[FEW_CANDIDATES + 1] = {
+      0, 0, 8589934592, 5726623062, 4294967296, 3435973837, 2863311531, 2454267027,
+      2147483648};
+
   void seed(unsigned value);
-  int drawFromSource();
+  // A seeded run draws from the program's own generator, the same on every platform; a run on
+  // the clock from the C library's rand, as the classic program does.
+  int drawFromSource() {
+    if (source_.draw != nullptr) return source_.draw();
+    return plan_.seed ? generator_.draw() : std::rand();
+  }
   // The second a classic pick reseeds with.
-  std::int64_t pickSecond() const;
+  std::int64_t pickSecond() const {
+    return plan_.seed ? static_cast<std::int64_t>(daySecond_) : source_.secondsNow();
+  }
+  // A classic pick in another second than the last: the reseed and its one draw.
+  void reseedForPick(std::int64_t second);
 
   Source source_;
   Generator generator_;

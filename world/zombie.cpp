@@ -1,11 +1,11 @@
 #include "world/zombie.h"
 
-#include <typeinfo>
+#include <cstddef>
 
 #include "world/city.h"
 #include "world/human.h"
 
-Zombie::Zombie(City* city, int x, int y) : Organism(city, x, y) {}
+Zombie::Zombie(City* city, int x, int y) : Organism(OrganismKind::Zombie, city, x, y) {}
 
 void Zombie::move() {
   eat();
@@ -13,65 +13,61 @@ void Zombie::move() {
   breedCounter += 1;
 }
 
-void Zombie::lookAround(std::string target) {
-  const bool wantsHuman = target == "human";
-  if (!wantsHuman && !target.empty()) return;
-  const int neighbours[8][2] = {{x - 1, y - 1}, {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y + 1},
-                                {x - 1, y},     {x + 1, y},     {x, y - 1},     {x, y + 1}};
-  // A copy of the grid's handle: the kind test and the lists' growth could otherwise make the
-  // compiler read the grid's size and cells anew for every neighbour.
-  const Grid::View grid = city->grid.view();
-  for (const auto& cell : neighbours) {
-    if (!grid.isInside(cell[0], cell[1])) continue;
-    const Organism* occupant = grid[cell[1]][cell[0]];
-    if (wantsHuman ? isHuman(occupant) : occupant == nullptr) {
-      candidateXs.push_back(cell[0]);
-      candidateYs.push_back(cell[1]);
-    }
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void Zombie::lookAround(std::string target) { gather(around(targetNamed(target)), ORDER); }
+
+Zombie::Found Zombie::around(Target target) const {
+  if (target == Target::Nothing) return 0;
+  const OrganismKind wanted = target == Target::Human ? Human::KIND : OrganismKind::None;
+  const Grid& grid = city->grid;
+  // The ring around the grid matches neither target, so no edge needs a test of its own.
+  const OrganismKind* here = grid.kinds() + grid.indexOf(x, y);
+  const auto row = static_cast<std::ptrdiff_t>(grid.stride());
+  Found found = 0;
+  for (unsigned cell = 0; cell < 8; ++cell) {
+    const bool match = here[ORDER[cell].dy * row + ORDER[cell].dx] == wanted;
+    found |= static_cast<Found>(match) << cell;
   }
+  return found;
 }
 
 void Zombie::output() { drawGlyph('Z', STYLE); }
 
 void Zombie::eat() {
-  lookAround("human");
-  if (candidateXs.empty()) return;
-  pickTarget();
+  const Found found = around(Target::Human);
+  if (found == 0) return;
+  pickTarget(found, ORDER);
+  city->leaves(city->grid[targetY][targetX]);
   stepToTarget();  // the eaten human leaves the grid
-  forgetCandidates();
   starveCounter = 0;
   moved = true;
 }
 
 void Zombie::walk() {
-  lookAround("");
-  if (candidateXs.empty()) return;
-  pickTarget();
+  const Found found = around(Target::Free);
+  if (found == 0) return;
+  pickTarget(found, ORDER);
   stepToTarget();
-  forgetCandidates();
   moved = true;
   starveCounter += 1;
 }
 
 void Zombie::breed() {
   if (breedCounter <= city->settings().zombieBreed) return;
-  lookAround("human");
+  const Found found = around(Target::Human);
   // With nobody to convert, the zombie tries again the next day.
-  if (candidateXs.empty()) return;
-  pickTarget();
+  if (found == 0) return;
+  pickTarget(found, ORDER);
+  city->leaves(city->grid[targetY][targetX]);
   city->grid[targetY][targetX] = nullptr;  // the converted human leaves the grid
   city->spawn<Zombie>(targetX, targetY);
-  forgetCandidates();
   breedCounter = 0;
 }
 
 void Zombie::starve() {
   if (starveCounter <= city->settings().starve) return;
+  city->leaves(this);
   city->grid[y][x] = nullptr;
   city->spawn<Human>(x, y);
   forgetCandidates();
-}
-
-bool isZombie(const Organism* organism) {
-  return organism != nullptr && typeid(*organism) == typeid(Zombie);
 }

@@ -7,10 +7,12 @@
 
 #include "world/organism.h"
 
-class Zombie : public Organism {
+class Zombie final : public Organism {
  public:
   // How its glyph is shown (red on green on a colour console), wherever it is drawn.
   static constexpr screen::Style STYLE = screen::Style::Zombie;
+  // What the grid records for a cell holding one.
+  static constexpr OrganismKind KIND = OrganismKind::Zombie;
 
   Zombie(City* city, int x, int y);
 
@@ -29,7 +31,16 @@ class Zombie : public Organism {
   void starve();
 
   int starveCounter = 0;
+
+ private:
+  // Up-left, down-right, up-right, down-left, left, right, up, down.
+  static constexpr Offset ORDER[8] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1},
+                                      {-1, 0},  {1, 0}, {0, -1}, {0, 1}};
+  // The neighbours inside the grid that match target: what lookAround gathers.
+  Found around(Target target) const;
 };
 
 // True when organism is exactly a Zombie (not null, not some other kind).
-bool isZombie(const Organism* organism);
+inline bool isZombie(const Organism* organism) {
+  return organism != nullptr && organism->kind() == Zombie::KIND;
+}
