@@ -345,7 +345,7 @@ void presentFrame() {
 }
 
 void writeAboveCursor(int rowsUp, int x, const std::string& text) {
-  assert(terminalHeld);
+  assert(layer.terminalHeld);
   coutBuffer.drain();
   if (!writer.window().isKnown()) return;
   writer.writeAboveCursor(rowsUp, x, text);
