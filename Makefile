@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize bench windows test-windows bench-windows fuzz tidy \
+.PHONY: run test build configure test-sanitize test-thread bench windows test-windows bench-windows fuzz tidy \
   clean package package-linux package-windows
 
 configure:
@@ -24,8 +24,20 @@ test: build
 test-sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DZOMBIE_CITY_SANITIZE=ON"
 
+# The batch's workers under ThreadSanitizer: their unit tests, then a batch of the program
+# with 8 workers, a sweep and a trace; any report of a race fails it.
+THREAD_DIR ?= build-thread
+test-thread:
+	cmake -S . -B $(THREAD_DIR) -DCMAKE_BUILD_TYPE=Debug -DZOMBIE_CITY_SANITIZE_THREAD=ON
+	cmake --build $(THREAD_DIR) -j $(JOBS) --target zombie-city unit_tests
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" $(THREAD_DIR)/tests/unit_tests \
+	  --gtest_filter='BatchRunner*:SameAsOnScreen*:RowOutput*'
+	TSAN_OPTIONS="halt_on_error=1 exitcode=66" $(THREAD_DIR)/zombie-city --batch 25 --jobs 8 \
+	  --seed 1 --size 12 --humans 40 --zombies 2:5 --days 200 --csv /dev/null \
+	  --trace /dev/null > /dev/null
+
 clean:
-	rm -rf build build-sanitize build-bench build-windows build-fuzz build-package
+	rm -rf build build-sanitize build-thread build-bench build-windows build-fuzz build-package
 
 # The native Windows console build, cross-compiled with mingw-w64: build-windows/zombie-city.exe.
 WINDOWS_DIR ?= build-windows
@@ -35,11 +47,14 @@ windows:
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # Its unit tests, run through wine with a prefix of the build's own, then a smoke test of the
-# program on a wine console inside tmux, and Ctrl-C at a question there.
-test-windows: windows
+# program on a wine console inside tmux, Ctrl-C at a question there and in a batch, and the
+# batch's rows against those of the native build (byte for byte).
+test-windows: windows build
 	tests/windows/run-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/smoke-under-wine.sh $(WINDOWS_DIR)
 	tests/windows/ctrl-c-under-wine.sh $(WINDOWS_DIR)
+	tests/windows/batch-ctrl-c-under-wine.sh $(WINDOWS_DIR)
+	tests/windows/same-rows.sh $(WINDOWS_DIR) $(BUILD_DIR)/zombie-city
 
 # The packages. In build-package/, from a release build without the tests: the .deb and the
 # .tar.gz (cpack -G DEB, cpack -G TGZ); where dpkg-buildflags (dpkg-dev) is there, with the

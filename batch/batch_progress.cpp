@@ -1,11 +1,16 @@
 #include "batch/batch_progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
+constexpr double YEAR_SECONDS = 365.25 * 24 * 3600;
+
 std::string duration(double seconds) {
+  // Past a year the figure says nothing, and past 2^63 s it would not fit.
+  if (!(seconds < YEAR_SECONDS)) return "more than a year";
   const auto whole = static_cast<std::uint64_t>(std::llround(seconds));
   if (whole < 60) return std::to_string(whole) + " s";
   if (whole < 3600) return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
@@ -22,13 +27,16 @@ std::string BatchProgress::text(std::uint64_t done, std::uint64_t total, double 
   const double rate = static_cast<double>(done) / seconds;
   char figure[32];
   std::snprintf(figure, sizeof figure, "%.1f", rate);
-  line += std::string(", ") + figure + " runs/s, " +
-          duration(static_cast<double>(total - done) / rate) + " left";
+  const std::string left = duration(static_cast<double>(total - done) / rate);
+  line += std::string(", ") + figure + " runs/s, " + left + " left";
   return line;
 }
 
-std::string BatchProgress::update(std::uint64_t done, double seconds) {
-  const std::string line = text(done, total_, seconds);
+std::string BatchProgress::update(std::uint64_t done, double seconds, int columns) {
+  std::string line = text(done, total_, seconds);
+  // One column short of the width: a line that reaches the last column wraps on some
+  // terminals.
+  if (columns > 0) line.resize(std::min(line.size(), static_cast<std::size_t>(columns - 1)));
   std::string out = '\r' + line;
   if (line.size() < shown_) out.append(shown_ - line.size(), ' ');
   shown_ = line.size();

@@ -71,7 +71,7 @@ void BatchReport::appendTraceRows(std::string& out, const Settings& settings,
   prefix += ',';
   for (std::size_t day = 0; day < result.trace.size(); ++day) {
     out += prefix;
-    out += std::to_string(day);
+    out += std::to_string(result.traceFirstDay + day);
     out += ',';
     out += std::to_string(result.trace[day].humans);
     out += ',';

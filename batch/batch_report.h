@@ -21,7 +21,8 @@ class BatchReport {
   static void appendCsvRow(std::string& out, const Settings& settings, RandomPlan::Picks picks,
                            const RunResult& result);
   static std::string traceHeader();
-  // Appends a row for every day of the result's trace.
+  // Appends a row for every day of the result's trace held in memory (from its
+  // traceFirstDay on).
   static void appendTraceRows(std::string& out, const Settings& settings, RandomPlan::Picks picks,
                               const RunResult& result);
 };

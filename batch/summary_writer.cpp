@@ -7,11 +7,11 @@
 bool SummaryWriter::open(const std::string& summaryPath, const std::string& reportPath,
                          std::string& why) {
   if (!summaryPath.empty()) {
-    summary_ = RowOutput::create(summaryPath, why);
+    summary_ = RowOutput::open(summaryPath, why);
     if (!summary_) return false;
   }
   if (!reportPath.empty()) {
-    report_ = RowOutput::create(reportPath, why);
+    report_ = RowOutput::open(reportPath, why);
     if (!report_) return false;
   }
   return true;

@@ -16,7 +16,7 @@
 #include "batch/batch_report.h"
 #include "batch/batch_runner.h"
 #include "batch/sweep.h"
-#include "interactive/run_control.h"
+#include "world/run.h"
 #include "world/city.h"
 
 namespace {
@@ -51,7 +51,7 @@ double floorSeconds(std::uint64_t runs, RandomPlan::Picks picks, long long& days
     city.populate();
     city.countOrganisms();
     const auto start = Clock::now();
-    while (!RunControl::isOver(city)) city.step();
+    while (!run::isOver(city)) city.step();
     stepping += secondsSince(start);
     days += city.day;
   }

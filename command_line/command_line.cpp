@@ -93,6 +93,8 @@ std::string footer(const Settings& defaults, int delayMs) {
 void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
   app.set_help_flag();  // answered by the caller, so that its text can be returned
   app.allow_extras();   // refused by the caller, one line naming the first of them
+  // Options are --options on every platform: a path such as /x.csv is a value, not /x.csv.
+  app.allow_windows_style_options(false);
   app.get_formatter()->column_width(20);
   app.add_flag("-h,--help", texts.help, "show this help and exit");
   app.add_flag("-V,--version", texts.version, "show the version and exit");
@@ -107,10 +109,12 @@ void describe(CLI::App& app, std::vector<NumberOption>& numbers, Texts& texts) {
                           ->type_name(number.valueName));
   }
   options.push_back(
-      app.add_option("--csv", texts.csv, "a batch's CSV into FILE (made anew), not standard output")
+      app.add_option("--csv", texts.csv,
+                     "a batch's CSV into FILE (- standard output), replacing\nit once the first row is done")
           ->type_name("FILE"));
   options.push_back(
-      app.add_option("--trace", texts.trace, "a batch's counts of every day of every run into FILE")
+      app.add_option("--trace", texts.trace,
+                     "a batch's counts of every day of every run into FILE\n(- standard output, when the CSV has a file)")
           ->type_name("FILE"));
   options.push_back(app.add_option("--summary", texts.summary,
                                    "the summary as CSV into FILE, a row per combination")

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch_program_support.h"
 #include "pty_session.h"
 #include "vt_screen.h"
 
@@ -24,15 +24,6 @@ namespace {
 using std::chrono::milliseconds;
 
 const char TRY_HELP[] = "Try 'zombie-city --help'.\n";
-// A city whose runs end in every way within a few hundred days.
-const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
-                                             "--zombies", "4",  "--days",   "200"};
-
-std::vector<std::string> plus(std::vector<std::string> first,
-                              const std::vector<std::string>& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
 
 TEST(BatchProgramTest, TheCsvIsTheSameForOneWorkerOrEight) {
   const std::vector<std::string> sweep =
@@ -208,12 +199,14 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::vector<std::string> lines = linesOf(contentsOf(errPath));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: No space left on device");
+  EXPECT_EQ(lines.back(),
+            "zombie-city: cannot write to standard output: No space left on device; 0 rows kept");
 
   // The CSV into a file on a full disk: the summary goes to standard output.
   const Ended toFile = run(PROGRAM_PATH, plus(batch, {"--csv", "/dev/full"}));
   EXPECT_EQ(exitStatus(toFile), 1);
-  EXPECT_EQ(toFile.err, "zombie-city: cannot write to '/dev/full': No space left on device\n");
+  EXPECT_EQ(toFile.err,
+            "zombie-city: cannot write to '/dev/full': No space left on device; 0 rows kept\n");
   EXPECT_EQ(toFile.out.rfind("seed 1 ", 0), 0u) << toFile.out;
 
   // A pipe whose reader has gone.
@@ -229,7 +222,7 @@ TEST(BatchProgramTest, AWriteThatFailsEndsWithOneLineAndStatusOne) {
   lines = linesOf(contentsOf(errPath));
   ::unlink(errPath.c_str());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: Broken pipe");
+  EXPECT_EQ(lines.back(), "zombie-city: cannot write to standard output: Broken pipe; 0 rows kept");
 }
 
 class BatchStopTest : public ::testing::TestWithParam<int> {};

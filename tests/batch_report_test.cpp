@@ -71,4 +71,18 @@ TEST(BatchProgressTest, OneLineRewrittenInPlace) {
   EXPECT_EQ(progress.clear(), "\r" + std::string(37, ' ') + "\r");
 }
 
+TEST(BatchProgressTest, NeverWiderThanTheTerminalAndNoFigurePastAYear) {
+  // 30,000,000 s is under a year; a thousand runs a second's worth of a billion years is not.
+  EXPECT_EQ(BatchProgress::text(1, 2, 30000000), "1 of 2 runs, 0.0 runs/s, 8333 h 20 min left");
+  EXPECT_EQ(BatchProgress::text(1, UINT64_MAX, 1e-3),
+            "1 of 18446744073709551615 runs, 1000.0 runs/s, more than a year left");
+  BatchProgress progress(300);
+  // One column short of the window: the line never reaches its last column.
+  EXPECT_EQ(progress.update(100, 4, 30), "\r100 of 300 runs, 25.0 runs/s,");
+  // A narrower window: cut again, and blanks over the rest of the longer line.
+  EXPECT_EQ(progress.update(100, 4, 12), "\r100 of 300 " + std::string(29 - 11, ' '));
+  EXPECT_EQ(progress.clear(), "\r" + std::string(11, ' ') + "\r");
+  EXPECT_EQ(progress.update(100, 4, 0), "\r100 of 300 runs, 25.0 runs/s, 8 s left");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,39 @@ TEST(BatchRunnerTest, SeedsWrapAroundAsTheGeneratorTakesThem) {
   EXPECT_TRUE(results[0].trace.empty());
 }
 
+// Seed 20's run of the default city lasts 11025 days with a limit of 20000: its first days
+// wait in the spill, the last few thousand in memory, and together they are every day the
+// run had, in order.
+TEST(BatchRunnerTest, ALongRunsTraceComesBackWholeFromItsSpill) {
+  Settings settings;
+  settings.dayLimit = 20000;
+  const Sweep sweep(settings);
+  const std::vector<RunResult> results = runAll(sweep, 1, Picks::Classic, 1, true, 20);
+  ASSERT_EQ(results.size(), 1u);
+  const RunResult& result = results[0];
+  ASSERT_TRUE(result.spill);
+  EXPECT_EQ(result.traceFirstDay, result.spill->days());
+  EXPECT_EQ(result.traceFirstDay % BatchRunner::TRACE_PIECE_DAYS, 0u);
+  EXPECT_GE(result.traceFirstDay, 2 * BatchRunner::TRACE_PIECE_DAYS);
+  EXPECT_LT(result.trace.size(), BatchRunner::TRACE_PIECE_DAYS);
+  std::vector<DayCount> days;
+  result.spill->read(0, static_cast<std::size_t>(result.spill->days()), days);
+  days.insert(days.end(), result.trace.begin(), result.trace.end());
+  ASSERT_EQ(days.size(), static_cast<std::size_t>(result.days) + 1);
+
+  // The same run, counted day by day.
+  RandomPlan plan;
+  plan.seed = 20;
+  City city(settings, plan);
+  run::start(city);
+  for (std::size_t day = 0;; ++day) {
+    ASSERT_EQ(days[day].humans, city.humanCount) << "day " << day;
+    ASSERT_EQ(days[day].zombies, city.zombieCount) << "day " << day;
+    if (run::isOver(city)) break;
+    city.step();
+  }
+}
+
 TEST(BatchRunnerTest, AListenerThatSaysStopStopsTheWorkers) {
   Settings settings = smallCity();
   settings.dayLimit = 100000;
@@ -219,6 +253,27 @@ TEST(BatchRunnerTest, AListenerThatSaysStopStopsTheWorkers) {
       EXPECT_EQ(taken, 3);
     }
   }
+}
+
+// A trace's spill that cannot be read back, or no memory on the caller's thread: what the
+// listener throws ends the runs with its reason, the workers joined, nothing thrown on.
+TEST(BatchRunnerTest, AListenerThatThrowsStopsTheWorkersAndSaysWhy) {
+  const Sweep sweep(smallCity());
+  BatchRunner::Plan plan;
+  plan.sweep = &sweep;
+  plan.runsPerCombination = 1000000;
+  plan.endRow = plan.runsPerCombination;
+  plan.jobs = 4;
+  BatchRunner runner(plan);
+  int taken = 0;
+  const bool complete = runner.run({[&taken](const RunResult&) -> bool {
+                                      if (++taken == 5) throw std::runtime_error("cannot read");
+                                      return true;
+                                    },
+                                    [] { return true; }});
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(taken, 5);
+  EXPECT_EQ(runner.failure(), "cannot read");
 }
 
 TEST(BatchRunnerTest, OutcomeNamesTheKindThatDiedOut) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -204,6 +205,36 @@ TEST(CityStepTest, InvariantsHoldEveryDayOfLongRuns) {
     }
     Random::setSource(previous);
   }
+}
+
+// A stop flag that is set ends the placing within a few thousand attempts and the day
+// before its end (the day is not counted); cleared, the city starts and steps as before.
+TEST(CityStepTest, AStopEndsThePlacingAndTheDayEarly) {
+  Settings settings;
+  settings.size = 100;
+  settings.humans = 9000;
+  settings.zombies = 10;
+  RandomPlan plan;
+  plan.seed = 1;
+  City city(settings, plan);
+  std::atomic<bool> stop{true};
+  city.stopWhen(&stop);
+  EXPECT_TRUE(city.stopped());
+  city.clear();
+  city.populate();
+  EXPECT_LE(city.humanCount, 4096);
+  EXPECT_EQ(city.zombieCount, 0);
+  stop = false;
+  city.clear();
+  city.populate();
+  EXPECT_EQ(city.humanCount, 9000);
+  EXPECT_EQ(city.zombieCount, 10);
+  stop = true;
+  city.step();
+  EXPECT_EQ(city.day, 0);
+  stop = false;
+  city.step();
+  EXPECT_EQ(city.day, 1);
 }
 
 // A 3 x 3 city where every interval is 0 (each pick takes the first candidate), worked by

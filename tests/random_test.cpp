@@ -118,20 +118,50 @@ TEST(RandomPickTest, MatchesTheRuntimeGeneratorReseededForEveryPick) {
   }
 }
 
-// The generator draws what srand and rand draw, seed for seed, with a state of its own: two
-// generators drawn in turn each give the sequence they give alone.
-TEST(GeneratorTest, DrawsWhatTheRuntimeLibraryDraws) {
-  for (unsigned seed : {0u, 1u, 2u, 77u, 1000u, 1798000000u, 2147483648u, 4294967295u}) {
+// The generator is glibc's rand written out, on every platform: its first draws and its
+// thousandth for seeds at the edges of the signed word it takes the seed as (the values are
+// glibc's own srand and rand), and where glibc is there, draw for draw against its rand. Each
+// generator keeps its own state: two generators drawn in turn each give the sequence they give
+// alone.
+TEST(GeneratorTest, DrawsWhatGlibcsRandDrawsOnEveryPlatform) {
+  struct Case {
+    unsigned seed;
+    int first[3];
+    int thousandth;
+  };
+  const Case cases[] = {
+      {0u, {1804289383, 846930886, 1681692777}, 1143565421},  // the seed 0 is taken as 1
+      {1u, {1804289383, 846930886, 1681692777}, 1143565421},
+      {2u, {1505335290, 1738766719, 190686788}, 2057566690},
+      {77u, {164215730, 618066554, 1684787909}, 1305967482},
+      {2147483648u, {1336741213, 1210407648, 1447044896}, 193932953},
+      {4294967295u, {254925627, 1205188300, 366127624}, 1892540048},
+  };
+  for (const Case& c : cases) {
     Generator generator;
     Generator other;
-    generator.seed(seed);
-    other.seed(seed + 1);
-    std::srand(seed);
-    for (int k = 0; k < 1000; ++k) {
-      ASSERT_EQ(generator.draw(), std::rand()) << "seed " << seed << ", draw " << k;
+    generator.seed(c.seed);
+    other.seed(c.seed + 1);
+    int draws[1000];
+    for (int& draw : draws) {
+      draw = generator.draw();
       other.draw();
     }
+    EXPECT_EQ(std::vector<int>(draws, draws + 3), std::vector<int>(c.first, c.first + 3))
+        << "seed " << c.seed;
+    EXPECT_EQ(draws[999], c.thousandth) << "seed " << c.seed;
   }
+#ifdef __GLIBC__
+  for (unsigned seed : {0u, 1u, 2u, 77u, 1000u, 1798000000u, 2147483647u, 2147483648u,
+                        4294967295u}) {
+    Generator generator;
+    generator.seed(seed);
+    std::srand(seed);
+    for (int k = 0; k < 5000; ++k) {
+      ASSERT_EQ(generator.draw(), std::rand()) << "seed " << seed << ", draw " << k;
+    }
+  }
+#endif
   Generator unseeded;
   Generator seededWithOne;
   seededWithOne.seed(1);

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch_program_support.h"
 #include "pty_session.h"
 #include "vt_screen.h"
 

@@ -125,8 +125,16 @@ void City::populate() {
       counter += 1;
     }
   };
-  while (humanCount < settings_.humans) afterAttempt(tryToPlaceAtRandom<Human>(), humanCount);
-  while (zombieCount < settings_.zombies) afterAttempt(tryToPlaceAtRandom<Zombie>(), zombieCount);
+  // A crowded city takes millions of attempts: a stop is looked for every few thousand.
+  unsigned attempts = 0;
+  auto going = [this, &attempts] { return ++attempts % 4096 != 0 || !stopped(); };
+  while (humanCount < settings_.humans && going()) {
+    afterAttempt(tryToPlaceAtRandom<Human>(), humanCount);
+  }
+  if (stopped()) return;
+  while (zombieCount < settings_.zombies && going()) {
+    afterAttempt(tryToPlaceAtRandom<Zombie>(), zombieCount);
+  }
 }
 
 template <class Kind>
@@ -142,18 +150,22 @@ void City::step() {
   // Each pass reads a cell as it is when visited, so a move forward along the scan is met
   // again; the moved flag keeps such an organism from acting twice.
   random_.startDay(day + 1);
+  // Between the passes a stop is looked for: a day of a big city takes a while.
   forEachCell(grid, [](Organism*& cell) {
     if (isZombie(cell) && !cell->moved) cell->move();
   });
+  if (stopped()) return;
   forEachCell(grid, [](Organism*& cell) {
     if (isZombie(cell)) static_cast<Zombie*>(cell)->breed();
   });
   forEachCell(grid, [](Organism*& cell) {
     if (isZombie(cell)) static_cast<Zombie*>(cell)->starve();
   });
+  if (stopped()) return;
   forEachCell(grid, [](Organism*& cell) {
     if (isHuman(cell) && !cell->moved) cell->move();
   });
+  if (stopped()) return;
   forEachCell(grid, [](Organism*& cell) {
     if (isHuman(cell)) static_cast<Human*>(cell)->breed();
   });

@@ -6,6 +6,7 @@
 // have left the grid at the end of each day and in clear(), never during one of their calls.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,12 @@ class City {
   void drawOn(screen::Canvas& canvas);
   screen::Canvas& canvas() { return *canvas_; }
 
+  // A flag that another thread sets to stop the run: populate() and step() look at it often
+  // (a big city's start and days take long) and return early once it is set, leaving a run
+  // that is to be started anew. Not owned; it must outlive its use. nullptr: never stopped.
+  void stopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+  bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+
   bool isInside(int x, int y) const { return grid.view().isInside(x, y); }
   int size() const { return grid.size(); }
   const Settings& settings() const { return settings_; }
@@ -120,4 +127,5 @@ class City {
   Shown shown_;
   // The dense and the letter boards: one character per cell across, one or two down.
   void displayCells(BoardForm form, BoardView view, int left, int top, bool sameBoard);
+  const std::atomic<bool>* stop_ = nullptr;
 };

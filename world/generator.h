@@ -1,32 +1,32 @@
-// The run-time library's pseudo-random sequence with a state of its own: seed(s) then draw()
-// gives what srand(s) then rand() gives, but every Generator keeps its own state, so cities
-// on different threads (or two cities on one) never disturb each other. A new Generator
-// draws what rand() draws before any srand (the seed 1). Not copyable: the state refers to
-// itself.
+// The program's own pseudo-random sequence, the same on every platform and C library: the
+// additive feedback generator that glibc's rand() is (random() on a 128-byte state, TYPE_3),
+// written out so that a seeded run draws the same values on Linux, Windows and macOS alike.
+// seed(s) then draw() gives what glibc's srand(s) then rand() gives; every Generator keeps its
+// own state, so cities on different threads never disturb each other. A new Generator draws
+// what rand() draws before any srand (the seed 1).
 #pragma once
 
 #include <cstdint>
-#ifdef __GLIBC__
-#include <cstdlib>  // random_r, glibc's re-entrant form of the generator behind rand
-#endif
 
 class Generator {
  public:
   Generator();
-  Generator(const Generator&) = delete;
-  Generator& operator=(const Generator&) = delete;
 
   void seed(unsigned value);
-  // A value from 0 to RAND_MAX.
-  int draw();
+  // A value from 0 to 2^31 - 1.
+  int draw() {
+    // r[i] = r[i - 31] + r[i - 3] modulo 2^32, its upper 31 bits drawn.
+    const std::uint32_t value = state_[front_] += state_[rear_];
+    front_ = front_ + 1 == DEGREE ? 0 : front_ + 1;
+    rear_ = rear_ + 1 == DEGREE ? 0 : rear_ + 1;
+    return static_cast<int>(value >> 1);
+  }
 
  private:
-#ifdef __GLIBC__
-  // glibc's rand is random() on a 128-byte state of the additive feedback kind (TYPE_3).
-  char state_[128] = {};
-  random_data data_ = {};
-#else
-  // The Microsoft C runtime's rand: a linear congruential step, the upper bits drawn.
-  std::uint32_t state_ = 1;
-#endif
+  static constexpr int DEGREE = 31;     // the words of state
+  static constexpr int SEPARATION = 3;  // between the two taps
+
+  std::uint32_t state_[DEGREE] = {};
+  int front_ = SEPARATION;
+  int rear_ = 0;
 };

@@ -31,9 +31,10 @@ class Organism {
 
   void resetMoved() { moved = false; }
 
-  // Organisms constructed and not yet destroyed, in the whole process. The City frees all it
-  // owns when it is destroyed, so only this count, taken while a City lives, shows whether it
-  // releases the organisms that have left its grid.
+  // Organisms constructed and not yet destroyed by this thread (a city's organisms are made
+  // and freed on the thread that runs it). The City frees all it owns when it is destroyed, so
+  // only this count, taken while a City lives, shows whether it releases the organisms that
+  // have left its grid. One count per thread: the batch's workers share no write.
   static int living() { return living_; }
 
   // Shared with the City and the rules, which read and write them directly.
@@ -59,5 +60,5 @@ class Organism {
   void drawGlyph(char glyph, screen::Style style);
 
  private:
-  static inline int living_ = 0;
+  static inline thread_local int living_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "world/random.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <ctime>
 
 #include "common/constants.h"
@@ -66,13 +67,16 @@ void Random::seed(unsigned value) {
   lastPickValid_ = false;
   if (source_.seed != nullptr) {
     source_.seed(value);
-  } else {
+  } else if (plan_.seed) {
     generator_.seed(value);
+  } else {
+    std::srand(value);
   }
 }
 
 int Random::drawFromSource() {
-  return source_.draw != nullptr ? source_.draw() : generator_.draw();
+  if (source_.draw != nullptr) return source_.draw();
+  return plan_.seed ? generator_.draw() : std::rand();
 }
 
 std::int64_t Random::pickSecond() const {

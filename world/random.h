@@ -3,7 +3,10 @@
 // is the Picks rule: classic picks reseed with a second before every pick and draw once, so all
 // picks within one second draw the same value (the clock's second, or, in a replayable run,
 // the second the run's seed and the day name); stream picks take the next draw of the run's
-// one seeding. Each Random has its own generator state, so cities may run on many threads.
+// one seeding. A replayable run draws from the program's own Generator, the same on every
+// platform, and each Random has its own, so seeded cities may run on many threads; a run
+// without a seed draws from the C library's srand and rand, as the classic program does (one
+// city at a time).
 // Tests may replace the clock and the generator for the Randoms made after (see setSource).
 #pragma once
 
@@ -26,7 +29,7 @@ class Random {
   using Picks = RandomPlan::Picks;
 
   // Where the seconds and the draws come from. A null seed or draw means the Random's own
-  // generator.
+  // generator for a plan with a seed, the C library's srand and rand for one without.
   struct Source {
     std::int64_t (*secondsNow)();  // the calendar clock, in whole seconds
     void (*seed)(unsigned value);

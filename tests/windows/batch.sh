@@ -16,16 +16,17 @@ if ! cmp -s "$out/one.csv" "$out/four.csv"; then
   diff "$out/one.csv" "$out/four.csv" >&2 || true
   exit 1
 fi
-rows=$(tr -d '\r' < "$out/one.csv" | grep -c '^12,40,[25],3,8,[12],200,classic,\(9\|10\|11\|12\),')
+rows=$(grep -c '^12,40,[25],3,8,[12],200,classic,\(9\|10\|11\|12\),' "$out/one.csv")
 if [[ $rows -ne 16 ]]; then
   echo "FAILED: $rows rows of the sweep, not 2 x 2 combinations x 4 runs:" >&2
   cat "$out/one.csv" >&2
   exit 1
 fi
-# Into a file, where the rows are the same bytes as on standard output but for the line ends.
+# Into a file, where the rows are the same bytes as on standard output (line ends included:
+# standard output is written as bytes, not in the console's text mode).
 wine "$program" "${experiment[@]}" --csv "$(winepath -w "$out/file.csv" 2>/dev/null)" \
   < /dev/null > "$out/summary.txt" 2> /dev/null
-if ! diff <(tr -d '\r' < "$out/one.csv") "$out/file.csv" > /dev/null; then
+if ! cmp -s "$out/one.csv" "$out/file.csv"; then
   echo "FAILED: the CSV file differs from the CSV on standard output" >&2
   exit 1
 fi

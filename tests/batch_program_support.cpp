@@ -1,12 +1,17 @@
-#include "batch_run.h"
+#include "batch_program_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
+
+const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
+                                             "--zombies", "4",  "--days",   "200"};
 
 std::string contentsOf(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -29,12 +34,18 @@ std::vector<std::string> fieldsOf(const std::string& row) {
   return fields;
 }
 
+std::vector<std::string> plus(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
 std::string temporaryPath(const std::string& name) {
   return ::testing::TempDir() + "batch_program_" + name + "_" + std::to_string(::getpid());
 }
 
 pid_t start(const char* program, const std::vector<std::string>& arguments, int out, int err,
-            const char* input) {
+            const char* input, Limits limits) {
   std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -42,8 +53,24 @@ pid_t start(const char* program, const std::vector<std::string>& arguments, int 
   if (child == 0) {
     const int in = ::open(input, O_RDONLY);
     ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
+    for (const auto& [from, to] : {std::pair{out, STDOUT_FILENO}, std::pair{err, STDERR_FILENO}}) {
+      if (from < 0) {
+        ::close(to);
+      } else {
+        ::dup2(from, to);
+      }
+    }
+    if (limits.fileBytes != 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = limits.fileBytes;
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (limits.addressBytes != 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = limits.addressBytes;
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     ::execv(program, argv.data());
     ::_exit(127);
   }
@@ -60,13 +87,13 @@ int execWithoutStandardOutput(const char* program, const std::vector<std::string
   return 127;
 }
 
-Ended run(const char* program, const std::vector<std::string>& arguments,
-          const char* input) {
+Ended run(const char* program, const std::vector<std::string>& arguments, const char* input,
+          Limits limits) {
   const std::string outPath = temporaryPath("out");
   const std::string errPath = temporaryPath("err");
   const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = start(program, arguments, out, err, input);
+  const pid_t child = start(program, arguments, out, err, input, limits);
   ::close(out);
   ::close(err);
   Ended ended;
@@ -81,4 +108,3 @@ Ended run(const char* program, const std::vector<std::string>& arguments,
 int exitStatus(const Ended& ended) {
   return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
 }
-
