@@ -22,34 +22,33 @@ ConsoleInput::ConsoleInput() : ConsoleInput(console::readKey) {}
 ConsoleInput::ConsoleInput(KeySource keys) : keys_(std::move(keys)) {}
 
 bool ConsoleInput::readLine(std::string& line) {
+  using Kind = console::Key::Kind;
   for (;;) {
-    const int raw = nextKey();
-    if (raw == console::END_OF_INPUT) return false;
-    const auto key = static_cast<signed char>(raw);
-    if (key == console::KEY_ENTER) break;
-    if (isAcceptedKey(key)) {
+    const console::Key key = nextKey();
+    if (key.kind == Kind::EndOfInput) return false;
+    if (key.kind == Kind::Enter) break;
+    if (key.kind == Kind::Typed && isAcceptedKey(static_cast<signed char>(key.code))) {
       if (line.size() < static_cast<std::size_t>(MAX_INPUT_LENGTH)) {
-        line += static_cast<char>(key);
-        std::printf("%c", key);
+        line += static_cast<char>(key.code);
+        std::printf("%c", key.code);
       }
-    } else if (key == console::KEY_BACKSPACE) {
+    } else if (key.kind == Kind::Backspace) {
       if (!line.empty()) {
         line.pop_back();
         std::printf("\b \b");
       }
-    } else if (key == static_cast<signed char>(console::KEY_EXTENDED_PREFIX)) {
-      // The second key of an arrow or the like types nothing.
-      if (nextKey() == console::END_OF_INPUT) return false;
-    } else if (key == console::KEY_ESCAPE) {
+    } else if (key.kind == Kind::Escape) {
       // What was typed is taken back, on screen too: the question stands as it was asked.
       for (std::size_t i = 0; i < line.size(); ++i) std::printf("\b \b");
       line.clear();
       return false;
-    } else if (key == END_OF_TRANSMISSION && line.empty()) {
+    } else if (key.kind == Kind::Typed && key.code == END_OF_TRANSMISSION && line.empty()) {
       // Ctrl-D at an empty answer, as a terminal's own line editing takes it.
       endOfInput_ = true;
       return false;
     }
+    // Anything else types nothing: an arrow or another special key (both of its codes), a
+    // character outside ASCII, a control key.
   }
   std::printf("\n");
   return true;
@@ -62,13 +61,13 @@ bool ConsoleInput::isYesOrNo(std::string answer) {
   // ^([y|Y|n|N])\b$ of the first versions was meant to accept (its '|' stood in the class by
   // mistake, and the word boundary kept it out). Compared by hand, as <regex> costs much
   // compile time for this one test.
-  return answer.size() == 1 && (answer[0] == 'y' || answer[0] == 'Y' || answer[0] == 'n' ||
-                                answer[0] == 'N');
+  return answer.size() == 1 &&
+         (answer[0] == 'y' || answer[0] == 'Y' || answer[0] == 'n' || answer[0] == 'N');
 }
 
-int ConsoleInput::nextKey() {
-  if (endOfInput_) return console::END_OF_INPUT;
-  const int key = keys_();
-  if (key == console::END_OF_INPUT) endOfInput_ = true;
+console::Key ConsoleInput::nextKey() {
+  if (endOfInput_) return console::Key::of(console::Key::Kind::EndOfInput);
+  const console::Key key = keys_();
+  if (key.kind == console::Key::Kind::EndOfInput) endOfInput_ = true;
   return key;
 }

@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
+
 class ConsoleInput {
  public:
-  using KeySource = std::function<int()>;
+  using KeySource = std::function<console::Key()>;
 
   ConsoleInput();
   explicit ConsoleInput(KeySource keys);
@@ -23,7 +25,7 @@ class ConsoleInput {
   bool atEndOfInput() const { return endOfInput_; }
 
  private:
-  int nextKey();
+  console::Key nextKey();
 
   KeySource keys_;
   bool endOfInput_ = false;

@@ -14,10 +14,10 @@ RunControl::RunControl(City& city, Clock clock, KeyWait keys)
   city_.drawOn(console::canvas());
 }
 
-int RunControl::waitForKey(std::uint64_t tick) {
+console::Key RunControl::waitForKey(std::uint64_t tick) {
   if (!keys_ || keysEnded_) {
     clock_.sleepUntil(tick);
-    return console::NO_KEY;
+    return console::Key::of(console::Key::Kind::None);
   }
   return keys_(tick);
 }
@@ -64,27 +64,27 @@ bool RunControl::waitOutThePause() {
     const std::uint64_t tick = runKeys_.paused()
                                    ? clock_.now() + PAUSED_WAIT_MS
                                    : pauseStart + static_cast<std::uint64_t>(runKeys_.pauseMs());
-    const int key = waitForKey(tick);
-    if (key == console::NO_KEY) {
+    using Kind = console::Key::Kind;
+    const console::Key key = waitForKey(tick);
+    if (key.kind == Kind::None) {
       if (runKeys_.paused()) continue;
       return true;
     }
-    if (key == console::END_OF_INPUT) {
+    if (key.kind == Kind::EndOfInput) {
       // No key will come to resume it.
       keysEnded_ = true;
       if (runKeys_.paused()) runKeys_.press(' ');
       continue;
     }
-    if (key == console::WINDOW_CHANGED) {
+    if (key.kind == Kind::WindowChanged) {
       redraw();
       continue;
     }
-    if (key == console::KEY_EXTENDED_PREFIX) {
-      waitForKey(tick);  // the arrow's second key: no more a key of the run than the first
-      continue;
-    }
+    // An arrow or another special key is no key of the run.
+    if (key.kind == Kind::Special) continue;
     const bool wasPaused = runKeys_.paused();
-    switch (runKeys_.press(key)) {
+    // A key that types nothing does what any key other than the run's does.
+    switch (runKeys_.press(key.kind == Kind::Typed ? key.code : 0)) {
       case RunKeys::Action::Quit: return false;
       case RunKeys::Action::OneDay: return true;
       case RunKeys::Action::Redraw:

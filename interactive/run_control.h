@@ -26,7 +26,7 @@ class RunControl {
   };
   static Clock consoleClock();
   // Waits until the tick or a key, as console::waitForKeyUntil does.
-  using KeyWait = std::function<int(std::uint64_t tick)>;
+  using KeyWait = std::function<console::Key(std::uint64_t tick)>;
 
   // The console's clock and keys. The city is drawn on the console's canvas from now on.
   explicit RunControl(City& city);
@@ -59,7 +59,7 @@ class RunControl {
   // Waits for the next day, taking the keys pressed meanwhile: false when the user ends the
   // run.
   bool waitOutThePause();
-  int waitForKey(std::uint64_t tick);
+  console::Key waitForKey(std::uint64_t tick);
 
   City& city_;
   Clock clock_;
@@ -69,7 +69,7 @@ class RunControl {
   // No day of this run is on screen yet: the first one clears what the last run left below.
   bool runStarts_ = true;
   bool dayShown_ = false;
-  bool keysEnded_ = false;  // input has ended: no key will come
+  bool keysEnded_ = false;     // input has ended: no key will come
   bool waitingShown_ = false;  // the status line stands alone before the first day
   bool endedByUser_ = false;
 };

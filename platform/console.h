@@ -14,7 +14,9 @@
 
 namespace console {
 
-// Keys as readKey returns them, besides the byte values of ordinary keys.
+// The codes the layer's key decoders give, as the Windows console's _getch gives them: the
+// byte of an ordinary key, these for the keys that type nothing, and an arrow or another
+// special key as two codes, the prefix and then its own. readKey turns them into a Key.
 inline constexpr int KEY_ENTER = 13;
 inline constexpr int KEY_BACKSPACE = 8;
 inline constexpr int KEY_ESCAPE = 27;
@@ -24,6 +26,54 @@ inline constexpr int KEY_EXTENDED_PREFIX = 0xE0;
 inline constexpr int KEY_UNACCEPTED = 0x80;
 // Standard input is closed or failed; no key will come.
 inline constexpr int END_OF_INPUT = -1;
+
+// A key as the program reads it.
+struct Key {
+  enum class Kind : std::uint8_t {
+    Typed,  // an ordinary key: its byte (ASCII) in code
+    Enter,
+    Backspace,
+    Escape,
+    Special,        // an arrow, Home, End, a function key: its code (the second of the two)
+    Unaccepted,     // a character outside ASCII, which types nothing
+    EndOfInput,     // standard input is closed or failed; no key will come
+    None,           // a wait reached its tick without a key
+    WindowChanged,  // the window changed size, or the program was resumed
+  };
+  Kind kind = Kind::None;
+  int code = 0;
+
+  static constexpr Key typed(char character) {
+    return {Kind::Typed, static_cast<unsigned char>(character)};
+  }
+  static constexpr Key of(Kind kind) { return {kind, 0}; }
+  // The key a decoder's single code stands for (not the prefix of a special key).
+  static constexpr Key fromCode(int code) {
+    switch (code) {
+      case KEY_ENTER: return of(Kind::Enter);
+      case KEY_BACKSPACE: return of(Kind::Backspace);
+      case KEY_ESCAPE: return of(Kind::Escape);
+      case KEY_UNACCEPTED: return of(Kind::Unaccepted);
+      case END_OF_INPUT: return of(Kind::EndOfInput);
+      default: return {Kind::Typed, code};
+    }
+  }
+  bool is(char character) const {
+    return kind == Kind::Typed && code == static_cast<unsigned char>(character);
+  }
+  bool operator==(const Key& other) const { return kind == other.kind && code == other.code; }
+  bool operator!=(const Key& other) const { return !(*this == other); }
+};
+
+// The next key from a source of the decoders' codes (next() gives one code a call): a special
+// key's two codes as one key.
+template <class NextCode>
+Key nextKeyOf(NextCode&& next) {
+  const int code = next();
+  if (code != KEY_EXTENDED_PREFIX) return Key::fromCode(code);
+  const int second = next();
+  return second == END_OF_INPUT ? Key::of(Key::Kind::EndOfInput) : Key{Key::Kind::Special, second};
+}
 
 // The window in character cells. Zero columns and rows when standard output is not a window
 // (a file, a pipe): then any picture fits.
@@ -81,19 +131,16 @@ std::uint64_t tickCount();
 void sleepUntil(std::uint64_t tick);
 
 // Waits until tickCount() has reached tick or a key is pressed, whichever comes first, and
-// returns the key (as readKey gives it, the two keys of an arrow one call each), NO_KEY at the
-// tick, or WINDOW_CHANGED at once, once, when the window has changed size or the program was
-// resumed (the next frame repaints the window). Only a terminal's keys are read: the
-// bytes of a pipe or a file are answers to the questions, so there it sleeps until the tick.
-// Once input has ended it sleeps until the tick too.
-inline constexpr int NO_KEY = -2;
-inline constexpr int WINDOW_CHANGED = -3;
-int waitForKeyUntil(std::uint64_t tick);
+// returns the key, Kind::None at the tick, or Kind::WindowChanged at once, once, when the
+// window has changed size or the program was resumed (the next frame repaints the window).
+// Only a terminal's keys are read: the bytes of a pipe or a file are answers to the questions,
+// so there it sleeps until the tick. Once input has ended it sleeps until the tick too.
+Key waitForKeyUntil(std::uint64_t tick);
 
 // Makes all output so far visible, then waits for one key press, unechoed. While it waits, a
 // change of the window's size or a resume shows the whole window again: the last board, the
 // text after it, the question and what was typed.
-int readKey();
+Key readKey();
 
 // Output that cannot be written ends the program: a terminal that has gone away as a hang-up
 // does, anything else with one line on standard error and exit status 1.

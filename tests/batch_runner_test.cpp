@@ -16,6 +16,7 @@
 #include "fake/fake_console.h"
 #include "interactive/run_control.h"
 #include "interactive/session.h"
+#include "scripted_keys.h"
 #include "test_support.h"
 #include "world/city.h"
 
@@ -89,13 +90,7 @@ ShownRun interactiveRun(const Settings& settings, Picks picks, std::uint32_t see
   plan.picks = picks;
   plan.seed = seed;
   City city(settings, plan);
-  auto script = std::make_shared<std::deque<int>>(std::deque<int>{'y', '\r', 'n', '\r'});
-  ConsoleInput input([script] {
-    if (script->empty()) return console::END_OF_INPUT;
-    const int key = script->front();
-    script->pop_front();
-    return key;
-  });
+  ConsoleInput input(scriptedKeys(keyScript(std::string("y\rn\r"))));
   std::uint64_t now = 0;
   RunControl control(city, {[&now] { return now; }, [&now](std::uint64_t tick) { now = tick; }});
   Session session(city, input, control);

@@ -12,6 +12,7 @@
 
 #include "common/constants.h"
 #include "platform/console.h"
+#include "scripted_keys.h"
 
 namespace {
 
@@ -40,13 +41,8 @@ struct ReadResult {
 };
 
 ReadResult read(const std::vector<int>& keys) {
-  auto script = std::make_shared<std::deque<int>>(keys.begin(), keys.end());
-  ConsoleInput input([script] {
-    if (script->empty()) return END;
-    const int key = script->front();
-    script->pop_front();
-    return key;
-  });
+  const KeyScript script = keyScript(keys);
+  ConsoleInput input(scriptedKeys(script));
   ReadResult result;
   testing::internal::CaptureStdout();
   result.ended = input.readLine(result.line);
@@ -98,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EscapeDiscards", keysOf("ye") + std::vector<int>{ESCAPE} + keysOf("n\r"), false,
                  "", "ye\b \b\b \b"},
         // Ctrl-D types nothing into an answer that holds something.
-        ReadCase{"CtrlDAfterText", keysOf("y") + std::vector<int>{CTRL_D} + keysOf("\r"), true,
-                 "y", "y\n"},
+        ReadCase{"CtrlDAfterText", keysOf("y") + std::vector<int>{CTRL_D} + keysOf("\r"), true, "y",
+                 "y\n"},
         ReadCase{"NonAsciiKeyIgnored", std::vector<int>{console::KEY_UNACCEPTED} + keysOf("y\r"),
                  true, "y", "y\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -140,7 +136,7 @@ void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "\"" << c.answer <<
 class YesOrNoTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(YesOrNoTest, AcceptsExactlyOneLetterYesOrNo) {
-  ConsoleInput input([] { return END; });
+  ConsoleInput input(scriptedKeys(keyScript(std::vector<int>{END})));
   EXPECT_EQ(input.isYesOrNo(GetParam().answer), GetParam().accepted) << GetParam().answer;
 }
 

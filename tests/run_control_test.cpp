@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interactive/session.h"
+#include "scripted_keys.h"
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
@@ -36,15 +37,7 @@ struct FakeClock {
   }
 };
 
-ConsoleInput keys(const std::string& typed) {
-  auto script = std::make_shared<std::deque<int>>(typed.begin(), typed.end());
-  return ConsoleInput([script] {
-    if (script->empty()) return console::END_OF_INPUT;
-    const int key = script->front();
-    script->pop_front();
-    return key;
-  });
-}
+ConsoleInput keys(const std::string& typed) { return ConsoleInput(scriptedKeys(keyScript(typed))); }
 
 // Runs the city's run to its end on the fake clock; what it drew.
 std::string runToItsEnd(City& city, FakeClock& clock) {

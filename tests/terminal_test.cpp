@@ -29,8 +29,7 @@ int holdTerminalUntilAKey() {
   console::Terminal terminal;
   console::beginAnimation();
   std::printf("ready\n");
-  const int key = console::readKey();
-  return key == 'q' ? 0 : 3;
+  return console::readKey().is('q') ? 0 : 3;
 }
 
 TEST(TerminalTest, RawWhileHeldAndRestoredOnNormalExit) {

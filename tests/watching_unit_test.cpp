@@ -187,7 +187,8 @@ StatusLine::State startOfRun(int pauseMs) {
 TEST(StatusLineTest, KeepsTheShortKeysAt55Columns) {
   StatusLine::State state = startOfRun(90);
   state.seed = 1798;
-  EXPECT_EQ(StatusLine::compose(state, 55), "Humans 100  Zombies 5  90 ms a day  Space . + - 0 q ?");
+  EXPECT_EQ(StatusLine::compose(state, 55),
+            "Humans 100  Zombies 5  90 ms a day  Space . + - 0 q ?");
   EXPECT_EQ(StatusLine::compose(state, 70),
             "Humans 100  Zombies 5  90 ms a day  seed 1798  Space . + - 0 q ?");
 }
@@ -213,9 +214,9 @@ TEST(StatusLineTest, TellsTheKeysOnAskingAndWhenTheFirstDayComes) {
     std::uint64_t milliseconds;
     const char* reads;
   };
-  for (const Span& span : {Span{90, "90 ms"}, Span{2500, "2.5 s"}, Span{5000, "5 s"},
-                           Span{61000, "61 s"}, Span{720000, "12 min"},
-                           Span{2147483647, "597 h"}}) {
+  for (const Span& span :
+       {Span{90, "90 ms"}, Span{2500, "2.5 s"}, Span{5000, "5 s"}, Span{61000, "61 s"},
+        Span{720000, "12 min"}, Span{2147483647, "597 h"}}) {
     EXPECT_EQ(StatusLine::duration(span.milliseconds), span.reads);
   }
 }
@@ -294,6 +295,9 @@ TEST(RunKeysTest, ZeroBringsBackTheStartingPaceAndQuestionMarkShowsTheKeys) {
   EXPECT_FALSE(keys.keysShown());
 }
 
+// A wait that lasts to its tick, among the keys of a script.
+constexpr int NONE = -2;
+
 // A clock that moves only when it is read or slept on, and keys pressed in a given order, one
 // for each wait, each KEY_DELAY_MS into it (NO_KEY: the wait lasts to its tick).
 constexpr std::uint64_t KEY_DELAY_MS = 30;
@@ -308,15 +312,16 @@ struct ScriptedRun {
   }
   RunControl::KeyWait keyWait() {
     return [this](std::uint64_t tick) {
-      const int key = keys.empty() ? console::NO_KEY : keys.front();
+      const int key = keys.empty() ? NONE : keys.front();
       if (!keys.empty()) keys.pop_front();
-      if (key != console::NO_KEY) now = std::min(now + KEY_DELAY_MS, std::max(now, tick));
-      if (key == console::NO_KEY) {
+      if (key != NONE) now = std::min(now + KEY_DELAY_MS, std::max(now, tick));
+      if (key == NONE) {
         waitsFrom.push_back(now);
         deadlines.push_back(tick);
         now = std::max(now, tick);
+        return console::Key::of(console::Key::Kind::None);
       }
-      return key;
+      return console::Key::fromCode(key);
     };
   }
 };
@@ -339,7 +344,7 @@ TEST(RunKeysTest, PausedRunPassesNoDayButOnDotAndQEndsIt) {
   City city;
   placeApart(city);
   ScriptedRun script;
-  const int none = console::NO_KEY;
+  const int none = NONE;
   // Day 1; pause; three long waits; two steps; resume; day 4; q.
   script.keys = {none, ' ', none, none, none, '.', '.', ' ', none, 'q'};
   RunControl control(city, script.clock(), script.keyWait());
@@ -361,7 +366,7 @@ TEST(RunKeysTest, PaceKeysChangeTheWaitForTheNextDay) {
   City city;
   placeApart(city);
   ScriptedRun script;
-  const int none = console::NO_KEY;
+  const int none = NONE;
   script.keys = {none, '-', none, '+', '+', none, 'q'};
   RunControl control(city, script.clock(), script.keyWait());
   fake_console::forgetDays();

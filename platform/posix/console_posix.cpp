@@ -42,8 +42,6 @@ struct Layer {
   unsigned sizeChangesSeen = 0;
   unsigned resumesSeen = 0;
   unsigned windowEventsTold = 0;
-  // During a run: the second key of an arrow is already decoded and comes at once.
-  bool secondKeyDue = false;
   bool inputEnded = false;
   // The window was cleared once: what the user had on it is in the scroll-back already.
   bool clearedBefore = false;
@@ -365,7 +363,6 @@ void discardTypeAhead() {
   standardInputBytes.discard();
   standardInputBlocks.discardPutBack();
   keyDecoder.discardPending();
-  layer.secondKeyDue = false;
 }
 
 std::uint64_t tickCount() {
@@ -385,22 +382,27 @@ void sleepUntil(std::uint64_t tick) {
   }
 }
 
-int waitForKeyUntil(std::uint64_t tick) {
+namespace {
+
+// The next key from the decoder: the two codes of a special key as one key.
+Key decodedKey() {
+  return nextKeyOf([] { return keyDecoder.next(); });
+}
+
+}  // namespace
+
+Key waitForKeyUntil(std::uint64_t tick) {
   assert(layer.terminalHeld);
   if (!TerminalMode::inputIsTerminal() || layer.inputEnded) {
     sleepUntil(tick);
-    return NO_KEY;
-  }
-  if (layer.secondKeyDue) {
-    layer.secondKeyDue = false;
-    return keyDecoder.next();
+    return Key::of(Key::Kind::None);
   }
   for (;;) {
     // Told once; the next frame takes note of it and repaints.
     const unsigned windowEvents = TerminalMode::sizeChanges() + TerminalMode::resumes();
     if (windowEvents != layer.windowEventsTold) {
       layer.windowEventsTold = windowEvents;
-      return WINDOW_CHANGED;
+      return Key::of(Key::Kind::WindowChanged);
     }
     // The input is looked at before the tick is: a pause already over (at --delay 0, or a day
     // that took longer than its pause) still takes a key that is there.
@@ -412,20 +414,19 @@ int waitForKeyUntil(std::uint64_t tick) {
     // Keys read in the same block as the last one are there already: no wait for them.
     const int ready =
         keyWaiting() ? 1
-                   : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
+                     : ::poll(&input, 1, remaining > 60000u ? 60000 : static_cast<int>(remaining));
     if (ready < 0) continue;  // a signal: looked at again above
     if (ready == 0) {
-      if (tickCount() >= tick) return NO_KEY;
+      if (tickCount() >= tick) return Key::of(Key::Kind::None);
       continue;
     }
-    const int key = keyDecoder.next();
-    if (key == END_OF_INPUT) layer.inputEnded = true;
-    if (key == KEY_EXTENDED_PREFIX) layer.secondKeyDue = true;
+    const Key key = decodedKey();
+    if (key.kind == Key::Kind::EndOfInput) layer.inputEnded = true;
     return key;
   }
 }
 
-int readKey() {
+Key readKey() {
   assert(layer.terminalHeld);
   coutBuffer.drain();
   // While a terminal's keys already read wait to be decoded (a paste, keys typed fast), nobody
@@ -437,7 +438,7 @@ int readKey() {
     writer.beforeKeyRead();
     flushOutput();
   }
-  return keyDecoder.next();
+  return decodedKey();
 }
 
 }  // namespace console

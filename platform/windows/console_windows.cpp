@@ -419,6 +419,10 @@ struct Keys {
     isConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
   }
   int next() { return isConsole ? fromConsole.next() : decoded.next(); }
+  // The two codes of a special key as one key.
+  Key nextKey() {
+    return nextKeyOf([this] { return next(); });
+  }
 
   bool isConsole = false;
   ConsoleKeys fromConsole;
@@ -553,12 +557,12 @@ void discardTypeAhead() {
   if (GetConsoleMode(input, &mode)) FlushConsoleInputBuffer(input);
 }
 
-int waitForKeyUntil(std::uint64_t tick) {
+Key waitForKeyUntil(std::uint64_t tick) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (!GetConsoleMode(input, &mode)) {  // a pipe or a file: its bytes answer the questions
     sleepUntil(tick);
-    return NO_KEY;
+    return Key::of(Key::Kind::None);
   }
   // The input handle is signalled while records wait; _kbhit does not see them under wine.
   // It is looked at before the tick is: a pause already over still takes a key that is there.
@@ -567,7 +571,7 @@ int waitForKeyUntil(std::uint64_t tick) {
     const std::uint64_t wait = tick > now ? tick - now : 0;
     if (WaitForSingleObject(input, wait > 60000u ? 60000u : static_cast<DWORD>(wait)) !=
         WAIT_OBJECT_0) {
-      if (tickCount() >= tick) return NO_KEY;
+      if (tickCount() >= tick) return Key::of(Key::Kind::None);
       continue;
     }
     INPUT_RECORD record;
@@ -578,14 +582,14 @@ int waitForKeyUntil(std::uint64_t tick) {
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
     if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar != 0 &&
         key.uChar.UnicodeChar < 0x80) {
-      return key.uChar.UnicodeChar;
+      return Key::fromCode(key.uChar.UnicodeChar);
     }
   }
   sleepUntil(tick);
-  return NO_KEY;
+  return Key::of(Key::Kind::None);
 }
 
-int readKey() {
+Key readKey() {
   flushOutput();
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const bool keysFromConsole = keys().isConsole;
@@ -612,7 +616,7 @@ int readKey() {
     }
   }
   layer.sizeIsFresh = false;  // the window may change while the user thinks
-  return keys().next();
+  return keys().nextKey();
 }
 
 }  // namespace console

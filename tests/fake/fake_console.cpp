@@ -41,11 +41,11 @@ std::uint64_t tickCount() { return fake_console::now; }
 void sleepUntil(std::uint64_t tick) {
   if (tick > fake_console::now) fake_console::now = tick;
 }
-int waitForKeyUntil(std::uint64_t tick) {
+Key waitForKeyUntil(std::uint64_t tick) {
   sleepUntil(tick);
-  return NO_KEY;
+  return Key::of(Key::Kind::None);
 }
 // The tests give the input reader keys of their own.
-int readKey() { return END_OF_INPUT; }
+Key readKey() { return Key::of(Key::Kind::EndOfInput); }
 
 }  // namespace console

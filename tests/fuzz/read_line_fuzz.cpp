@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/constants.h"
-#include "interactive/console_input.h"
 #include "fuzz_bytes.h"
+#include "interactive/console_input.h"
 #include "platform/key_decoder.h"
 
 namespace {
@@ -42,7 +42,9 @@ std::string screenLine(const std::string& echo, bool& endedLine) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzBytes bytes(data, size);
   console::KeyDecoder decoder(bytes);
-  ConsoleInput input([&decoder] { return decoder.next(); });
+  // A special key's two codes are one key, as the console layer hands them out.
+  ConsoleInput input(
+      [&decoder] { return console::nextKeyOf([&decoder] { return decoder.next(); }); });
   while (!input.atEndOfInput()) {
     char* echoed = nullptr;
     std::size_t echoedSize = 0;
