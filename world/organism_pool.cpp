@@ -49,6 +49,8 @@ OrganismPool::FreeSlot OrganismPool::takeSlot(std::size_t neighbourhood) {
         std::upper_bound(blocksByAddress_.begin(), blocksByAddress_.end(), entry), entry);
     kinds_.resize(first + slots, OrganismKind::None);
     held_[neighbourhood] += slots;
+    // Room for every slot the neighbourhood holds, so that releasing never allocates.
+    free.reserve(held_[neighbourhood]);
     // The lowest slot is taken first, so a growing population fills the block in order.
     Slot* block = blocks_.back().get();
     for (std::size_t slot = first + slots; slot > first; --slot) {
