@@ -40,7 +40,7 @@ std::string StatusLine::duration(std::uint64_t milliseconds) {
   }
   const std::uint64_t seconds = (milliseconds + 500) / 1000;
   if (seconds < 120) return std::to_string(seconds) + " s";
-  if (seconds < 120 * 60) return std::to_string((seconds + 30) / 60) + " min";
+  if (seconds < std::uint64_t{120} * 60) return std::to_string((seconds + 30) / 60) + " min";
   return std::to_string((seconds + 1800) / 3600) + " h";
 }
 
