@@ -274,14 +274,10 @@ void City::display(BoardForm form, BoardView view) {
   // Grid row y on canvas row `row`: each cell, or only those that changed; either way the
   // kinds drawn are noted.
   auto drawCells = [&](int y, int row, bool onlyChanged) {
-    unsigned char* kinds =
-        &shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size())];
     for (int x = 0; x < size(); ++x) {
+      if (!noteDrawn(x, y) && onlyChanged) continue;
       Organism* cell = grid[y][x];
       const Style style = styleOf(cell);
-      const auto kind = static_cast<unsigned char>(style);
-      if (onlyChanged && kinds[x] == kind) continue;
-      kinds[x] = kind;
       // Compact: the glyph, then a blank in its colours, so that the city looks square.
       // Ruled: the glyph between the ruling on either side of it.
       canvas.moveTo(left + (compact ? 0 : 1) + cellColumns * x, row);
@@ -312,13 +308,7 @@ void City::display(BoardForm form, BoardView view) {
         }
       }
       if (line % 2 == 1) {
-        // The kinds drawn, for the next display.
-        const int y = (line - 1) / 2;
-        for (int x = 0; x < size(); ++x) {
-          shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size()) +
-                       static_cast<std::size_t>(x)] =
-              static_cast<unsigned char>(styleOf(grid[y][x]));
-        }
+        for (int x = 0; x < size(); ++x) noteDrawn(x, (line - 1) / 2);
       }
     }
   }
@@ -363,15 +353,10 @@ void City::displayCells(BoardForm form, BoardView view, int left, int top, bool 
   for (int y = view.top; y < bottom; y += down, ++row) {
     const bool kept = sameBoard && canvas.keepRow(row, left, left + width);
     for (int x = view.left; x < right; ++x) {
-      // The kinds drawn are noted, cell by cell, for the next display.
       bool changed = !kept;
       for (int dy = 0; dy < down && y + dy < size(); ++dy) {
-        unsigned char& drawn =
-            shown_.kinds[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(size()) +
-                         static_cast<std::size_t>(x)];
-        const auto kind = static_cast<unsigned char>(kindAt(x, y + dy));
-        changed = changed || drawn != kind;
-        drawn = kind;
+        const bool differs = noteDrawn(x, y + dy);
+        changed = changed || differs;
       }
       if (!changed) continue;
       canvas.moveTo(left + x - view.left, row);
@@ -385,6 +370,16 @@ void City::displayCells(BoardForm form, BoardView view, int left, int top, bool 
   }
   // Where a line end after the last row would leave it.
   canvas.moveTo(left, row);
+}
+
+bool City::noteDrawn(int x, int y) {
+  unsigned char& drawn =
+      shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size()) +
+                   static_cast<std::size_t>(x)];
+  const auto kind = static_cast<unsigned char>(styleOf(grid[y][x]));
+  const bool differs = drawn != kind;
+  drawn = kind;
+  return differs;
 }
 
 void City::drawOn(screen::Canvas& canvas) {

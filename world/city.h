@@ -141,6 +141,8 @@ class City {
     std::vector<unsigned char> kinds;
   };
   Shown shown_;
+  // Notes the kind cell (x, y) is drawn as; true when the last display drew another there.
+  bool noteDrawn(int x, int y);
   // The dense and the letter boards: one character per cell across, one or two down.
   void displayCells(BoardForm form, BoardView view, int left, int top, bool sameBoard);
   const std::atomic<bool>* stop_ = nullptr;

@@ -2,19 +2,9 @@
 
 #include <cassert>
 
+#include "platform/box_drawing.h"
+
 namespace fake_console {
-namespace {
-
-char asciiOf(char32_t character) {
-  if (character < 0x80) return static_cast<char>(character);
-  switch (character) {
-    case screen::box::VERTICAL: return '|';
-    case screen::box::HORIZONTAL: return '-';
-    default: return '+';  // the corners, tees and crossings
-  }
-}
-
-}  // namespace
 
 void RecordingCanvas::moveTo(int x, int y) {
   assert(x >= 0 && y >= 0);
@@ -55,7 +45,7 @@ std::string RecordingCanvas::text(int y) const {
   std::string line;
   if (y < 0 || static_cast<std::size_t>(y) >= rows_.size()) return line;
   for (const screen::Cell& cell : rows_[static_cast<std::size_t>(y)])
-    line += asciiOf(cell.character);
+    line += console::asciiFor(cell.character);
   return line;
 }
 

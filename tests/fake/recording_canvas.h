@@ -27,7 +27,8 @@ class RecordingCanvas : public screen::Canvas {
   void clear() { rows_.clear(); }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   screen::Cell at(int x, int y) const;
-  // Row y's characters up to its last cell drawn, in ASCII (the ruling as + - |).
+  // Row y's characters up to its last cell drawn, in ASCII as a terminal without UTF-8 shows
+  // them (the ruling as + - |).
   std::string text(int y) const;
   // Every row's text, one line each.
   std::string allText() const;
