@@ -242,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(
                     m.endFrame();
                   },
                   {" bc e", "z", ""}, 1, 1, 0},
+        // A row a day has started writing anew takes a part back from the day before.
+        ModelCase{"RowWrittenAnewTakesAPartBack", 6, 3,
+                  [](WindowModel& m) {
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    put(m, "abcdef");
+                    m.endFrame();
+                    present(m);
+                    m.beginFrame();
+                    m.moveTo(0, 0);
+                    m.put(U'x', screen::Style::Text);
+                    EXPECT_TRUE(m.keepRow(0, 2, 4));
+                    m.endFrame();
+                  },
+                  {"x cd", "", ""}, 1, 0, 0},
         ModelCase{"DayWritesItsRowsAnewAndNeverScrolls",
                   6,
                   3,
