@@ -47,7 +47,8 @@ class Outputs {
  public:
   enum class Opened { Yes, Refused, Failed };
 
-  Opened open(const BatchOptions& options, std::string& why) {
+  // The summary's and the report's files, opened already, are checked with the others.
+  Opened open(const BatchOptions& options, SummaryWriter& files, std::string& why) {
     const bool csvToStandard = options.csvPath.empty() || options.csvPath == STANDARD;
     const bool traceToStandard = options.tracePath == STANDARD;
     if (csvToStandard && traceToStandard) {
@@ -55,20 +56,23 @@ class Outputs {
       return Opened::Refused;
     }
     const auto carryOn = [] { return console::stopRequest() == 0; };
-    std::vector<RowOutput*> byPath;
-    auto openPath = [&](const std::string& path, std::unique_ptr<RowOutput>& output) {
+    files_ = &files;
+    // The outputs a path on the command line names, with their options.
+    std::vector<std::pair<RowOutput*, std::string>> byPath = files.files();
+    auto openPath = [&](const std::string& path, std::unique_ptr<RowOutput>& output,
+                        const char* option) {
       output = RowOutput::open(path, why, carryOn);
-      if (output) byPath.push_back(output.get());
+      if (output) byPath.emplace_back(output.get(), option);
       return output != nullptr;
     };
     if (csvToStandard) {
       csv_ = RowOutput::standardOutput();
-    } else if (!openPath(options.csvPath, csv_)) {
+    } else if (!openPath(options.csvPath, csv_, "--csv")) {
       return abandonAll(Opened::Failed);
     }
     if (traceToStandard) {
       trace_ = RowOutput::standardOutput();
-    } else if (!options.tracePath.empty() && !openPath(options.tracePath, trace_)) {
+    } else if (!options.tracePath.empty() && !openPath(options.tracePath, trace_, "--trace")) {
       return abandonAll(Opened::Failed);
     }
     // The summary goes wherever the rows do not: standard output when both have files.
@@ -78,16 +82,17 @@ class Outputs {
     messages_ = RowOutput::standardError();
 
     // A file named on the command line must be no other output, however it is named.
-    const std::vector<std::pair<RowOutput*, std::string>> all = {
-        {csv_.get(), "--csv"}, {trace_.get(), "--trace"},
+    std::vector<std::pair<RowOutput*, std::string>> all = {
+        {csv_.get(), "--csv"},
+        {trace_.get(), "--trace"},
         {summary_.get(), standardOutputFree ? "standard output" : "standard error"},
         {messages_.get(), "standard error"}};
-    for (RowOutput* named : byPath) {
+    for (const auto& file : files.files()) all.push_back(file);
+    for (const auto& [named, namedOption] : byPath) {
       for (const auto& [other, otherName] : all) {
         if (other == nullptr || other == named || !named->file().sameFileAs(other->file())) {
           continue;
         }
-        const std::string namedOption = named == csv_.get() ? "--csv" : "--trace";
         if (otherName == namedOption) continue;
         why = namedOption + " " + named->name() + " is the same file as " +
               (otherName[0] == '-' ? otherName + " " + other->name() : otherName) +
@@ -197,6 +202,7 @@ class Outputs {
     for (RowOutput* output : {csv_.get(), trace_.get()}) {
       if (output != nullptr) output->abandon();
     }
+    if (files_ != nullptr) files_->abandon();
     return opened;
   }
 
@@ -205,6 +211,7 @@ class Outputs {
   std::unique_ptr<RowOutput> summary_;
   std::unique_ptr<RowOutput> messages_;
   bool summaryIsError_ = false;
+  SummaryWriter* files_ = nullptr;  // not owned
   BatchProgress* progress_ = nullptr;
   bool showsProgress_ = false;
 };
@@ -248,8 +255,7 @@ std::string memoryWarning(const BatchOptions& options, int workers) {
   return "zombie-city: the cities of " + std::to_string(workers) +
          (workers == 1 ? " worker" : " workers") + " (up to " + std::to_string(size) + " x " +
          std::to_string(size) + " cells) may take " + gigabytes(needed) +
-         ", more than half of this machine's " + gigabytes(memory) +
-         "; fewer --jobs take less\n";
+         ", more than half of this machine's " + gigabytes(memory) + "; fewer --jobs take less\n";
 }
 
 int report(const std::string& failure) {
@@ -270,9 +276,13 @@ int Batch::run(const BatchOptions& options) {
   const std::uint64_t firstRow = options.shard.firstRow(rows);
   const std::uint64_t endRow = options.shard.endRow(rows);
 
-  Outputs outputs;
+  // The summary's and the report's files, written at the end, and every other output: all are
+  // opened and checked before any is written.
   std::string why;
-  switch (outputs.open(options, why)) {
+  SummaryWriter files;
+  if (!files.open(options.summaryPath, options.reportPath, why)) return report(why);
+  Outputs outputs;
+  switch (outputs.open(options, files, why)) {
     case Outputs::Opened::Yes: break;
     case Outputs::Opened::Refused:
       std::cerr << "zombie-city: " << why << "\nTry 'zombie-city --help'." << std::endl;
@@ -281,10 +291,6 @@ int Batch::run(const BatchOptions& options) {
       if (console::stopRequest() != 0) console::endBySignal(console::stopRequest());
       return report(why);
   }
-  // The summary's and the report's files, written at the end.
-  SummaryWriter files;
-  if (!files.open(options.summaryPath, options.reportPath, why)) return report(why);
-
   // The headers open the whole CSV: the first part writes them, so the parts join.
   if (options.shard.part == 1) {
     outputs.csv().addHeader(BatchReport::csvHeader());
@@ -301,9 +307,8 @@ int Batch::run(const BatchOptions& options) {
   plan.endRow = endRow;
   plan.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
   plan.trace = outputs.trace() != nullptr;
-  const int workers = static_cast<int>(
-      std::min<std::uint64_t>(static_cast<std::uint64_t>(plan.jobs),
-                              std::max<std::uint64_t>(endRow - firstRow, 1)));
+  const int workers = static_cast<int>(std::min<std::uint64_t>(
+      static_cast<std::uint64_t>(plan.jobs), std::max<std::uint64_t>(endRow - firstRow, 1)));
   const std::string warning = memoryWarning(options, workers);
   if (!warning.empty()) outputs.say(warning);
 

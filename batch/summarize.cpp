@@ -24,6 +24,16 @@ int Summarize::run(const Options& options) {
   const std::optional<ExperimentSummary> summary = CsvReader::read(options.files, why);
   if (!summary) return refuse(why);
   if (!files.open(options.summaryPath, options.reportPath, why)) return refuse(why);
+  // A file read is never written over: its rows would be lost.
+  for (const std::string& input : options.files) {
+    const std::string option = files.optionOfFileAt(input);
+    if (option.empty()) continue;
+    files.abandon();
+    std::cerr << "zombie-city: " << option << " is the same file as the input '" << input
+              << "': each output needs a file of its own\nTry 'zombie-city --help'."
+              << std::endl;
+    return 2;
+  }
   if (!options.quiet) {
     std::unique_ptr<RowOutput> out = RowOutput::standardOutput();
     // The batch's opening line (without its part, which a whole experiment has none of), then

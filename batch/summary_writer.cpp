@@ -12,7 +12,10 @@ bool SummaryWriter::open(const std::string& summaryPath, const std::string& repo
   }
   if (!reportPath.empty()) {
     report_ = RowOutput::open(reportPath, why);
-    if (!report_) return false;
+    if (!report_) {
+      abandon();  // the summary's file, made just now, goes again
+      return false;
+    }
   }
   return true;
 }
@@ -21,6 +24,24 @@ std::string SummaryWriter::text(const ExperimentSummary& summary, bool plot) {
   std::string text = SummaryTable::text(summary);
   if (plot) text += TextPlot::of(summary);
   return text;
+}
+
+std::vector<std::pair<RowOutput*, std::string>> SummaryWriter::files() const {
+  std::vector<std::pair<RowOutput*, std::string>> files;
+  if (summary_ != nullptr) files.emplace_back(summary_.get(), "--summary");
+  if (report_ != nullptr) files.emplace_back(report_.get(), "--report");
+  return files;
+}
+
+std::string SummaryWriter::optionOfFileAt(const std::string& path) const {
+  for (const auto& [file, option] : files()) {
+    if (file->file().isFileAt(path)) return option;
+  }
+  return std::string();
+}
+
+void SummaryWriter::abandon() {
+  for (const auto& file : files()) file.first->abandon();
 }
 
 std::string SummaryWriter::writeFiles(const ExperimentSummary& summary) {

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/experiment_summary.h"
 #include "batch/row_output.h"
@@ -17,6 +19,13 @@ class SummaryWriter {
   // be made.
   bool open(const std::string& summaryPath, const std::string& reportPath, std::string& why);
   bool wantsTrace() const { return report_ != nullptr; }
+  // The files opened, with the option that named each, for the check that no two outputs of
+  // an experiment are one file.
+  std::vector<std::pair<RowOutput*, std::string>> files() const;
+  // The option of the file that is the file at path (an input, say), or empty.
+  std::string optionOfFileAt(const std::string& path) const;
+  // Writes nothing: for an experiment that ends before it starts (a file made is removed).
+  void abandon();
 
   // The tables for the summary's stream, then the text plot when `plot` (a terminal).
   static std::string text(const ExperimentSummary& summary, bool plot);

@@ -45,6 +45,8 @@ class OutputFile {
   // Both are the same file, of the kind whose contents one would spoil for the other (a
   // regular file or a FIFO); devices such as the null device may be shared.
   bool sameFileAs(const OutputFile& other) const;
+  // The file at path (to be read, say) is this one, by the same test.
+  bool isFileAt(const std::string& path) const;
   // Whether open() made the file.
   bool wasCreated() const { return created_; }
   bool wasClosedAtStart() const { return closedAtStart_; }

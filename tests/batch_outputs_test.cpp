@@ -89,6 +89,9 @@ TEST(BatchOutputsTest, OutputsThatAreOneFileAreRefusedAndLeftAsTheyWere) {
       {"the trace through a link", {"--csv", file, "--trace", link}, false},
       {"the CSV on standard output's file", {"--csv", file}, true},
       {"the trace on standard output's file", {"--csv", other, "--trace", file}, true},
+      {"the summary's file the CSV", {"--csv", file, "--summary", dotted}, false},
+      {"the report the trace", {"--csv", other, "--trace", file, "--report", link}, false},
+      {"the summary's file standard output's", {"--csv", other, "--summary", file}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,8 +173,7 @@ TEST(BatchOutputsTest, AFullDiskKeepsEveryWholeRowThatFits) {
       const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const std::string errPath = temporaryPath("full_err");
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::waitpid(start(PROGRAM_PATH, experiment, out, err, "/dev/null", limits), &ended.status,
-                0);
+      ::waitpid(start(PROGRAM_PATH, experiment, out, err, "/dev/null", limits), &ended.status, 0);
       ::close(out);
       ::close(err);
       ended.err = contentsOf(errPath);
@@ -203,8 +205,9 @@ struct StopCase {
 
 std::string nameOf(const StopCase& c) {
   const char* outputs[] = {"Pipe", "Fifo", "FifoWithoutReader", "Terminal"};
-  const char* signal = c.signalNumber == SIGINT ? "Interrupt"
-                                                 : c.signalNumber == SIGTERM ? "Terminate" : "HangUp";
+  const char* signal = c.signalNumber == SIGINT    ? "Interrupt"
+                       : c.signalNumber == SIGTERM ? "Terminate"
+                                                   : "HangUp";
   return std::string(outputs[static_cast<int>(c.output)]) + signal;
 }
 
@@ -290,8 +293,7 @@ TEST(BatchOutputsTest, RefusedThreadsAndMemoryAreOneLine) {
   GTEST_SKIP() << "a sanitizer's own memory does not fit an address-space limit";
 #endif
   // 1024 threads' stacks do not fit into 512 MiB of address space: some start, not all.
-  const std::vector<std::string> experiment =
-      plus(SMALL_CITY, {"--batch", "2000", "--seed", "1"});
+  const std::vector<std::string> experiment = plus(SMALL_CITY, {"--batch", "2000", "--seed", "1"});
   const Ended reference = run(PROGRAM_PATH, plus(experiment, {"--jobs", "2"}));
   Limits limits;
   limits.addressBytes = 512ull << 20;

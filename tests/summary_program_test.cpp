@@ -139,8 +139,8 @@ TEST_P(SummaryAnswersTest, EveryFigureAgreesWithTheCsv) {
   const std::string summaryCsv = temporaryPath("answers_summary.csv");
   const std::string report = temporaryPath("answers.html");
   std::vector<std::string> arguments = question.arguments;
-  for (const char* more : {"--csv", csv.c_str(), "--summary", summaryCsv.c_str(),
-                                  "--report", report.c_str()}) {
+  for (const char* more :
+       {"--csv", csv.c_str(), "--summary", summaryCsv.c_str(), "--report", report.c_str()}) {
     arguments.push_back(more);
   }
   const Ended ended = run(PROGRAM_PATH, arguments);
@@ -209,15 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         // How does the starving limit change how often zombies win?
         Question{"StarvingLimit", {"--batch", "100", "--starve", "1:6", "--seed", "1"}, 5, 6},
         // How does the number of starting zombies change the length of a run?
-        Question{"StartingZombies", {"--batch", "100", "--zombies", "5:50:5", "--seed", "7"}, 2,
-                 10}),
+        Question{
+            "StartingZombies", {"--batch", "100", "--zombies", "5:50:5", "--seed", "7"}, 2, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A city whose runs end in every way within a few hundred days.
 const std::vector<std::string> SMALL_CITY = {"--size",    "12", "--humans", "40",
                                              "--zombies", "4",  "--days",   "200"};
 
-std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& more) {
+std::vector<std::string> with(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
 }
@@ -236,9 +237,9 @@ TEST_P(StoppedSummaryTest, SaysHowFarItGotAndSummarizesTheRowsItFinished) {
   const std::string out = temporaryPath("stopped_summary.out");
   const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int nothing = ::open("/dev/null", O_WRONLY);
-  const pid_t child = start(
-      PROGRAM_PATH, with(SMALL_CITY, {"--batch", "1000000", "--seed", "5", "--csv", csv}),
-      outFile, nothing);
+  const pid_t child =
+      start(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "1000000", "--seed", "5", "--csv", csv}),
+            outFile, nothing);
   ::close(outFile);
   ::close(nothing);
   std::this_thread::sleep_for(milliseconds(1000));
@@ -273,18 +274,18 @@ TEST(SummarizeProgramTest, AnotherExperimentsRowsAreRefusedAndNothingIsWritten) 
   const std::string first = temporaryPath("first.csv");
   const std::string second = temporaryPath("second.csv");
   const std::string report = temporaryPath("refused.html");
-  ASSERT_EQ(exitStatus(run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "1",
-                                                           "--csv", first, "--quiet"}))),
+  ASSERT_EQ(exitStatus(run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "1", "--csv",
+                                                           first, "--quiet"}))),
             0);
   // The seeds 1 to 3 and 50 to 52: two experiments.
-  ASSERT_EQ(exitStatus(run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "50",
-                                                           "--csv", second, "--quiet"}))),
+  ASSERT_EQ(exitStatus(run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "50", "--csv",
+                                                           second, "--quiet"}))),
             0);
   const Ended refused = run(PROGRAM_PATH, {"summarize", first, second, "--report", report});
   EXPECT_EQ(exitStatus(refused), 1);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err.rfind("zombie-city: " + second + ":2: seed 50 is not of this experiment", 0),
-            0u)
+  EXPECT_EQ(
+      refused.err.rfind("zombie-city: " + second + ":2: seed 50 is not of this experiment", 0), 0u)
       << refused.err;
   EXPECT_EQ(linesOf(refused.err).size(), 1u);
   EXPECT_NE(::access(report.c_str(), F_OK), 0) << "the report was made";
@@ -295,13 +296,36 @@ TEST(SummarizeProgramTest, AnotherExperimentsRowsAreRefusedAndNothingIsWritten) 
   // Without files it is a usage error.
   const Ended none = run(PROGRAM_PATH, {"summarize"});
   EXPECT_EQ(exitStatus(none), 2);
-  EXPECT_EQ(none.err, "zombie-city: summarize needs the CSV files to read\nTry 'zombie-city --help'.\n");
+  EXPECT_EQ(none.err,
+            "zombie-city: summarize needs the CSV files to read\nTry 'zombie-city --help'.\n");
   ::unlink(first.c_str());
   ::unlink(second.c_str());
 }
 
+TEST(SummarizeProgramTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
+  const std::string rows = temporaryPath("input.csv");
+  ASSERT_EQ(exitStatus(run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "1", "--csv",
+                                                           rows, "--quiet"}))),
+            0);
+  const std::string before = contentsOf(rows);
+  // The input by another name, as either file.
+  const std::string dotted = rows.substr(0, rows.rfind('/')) + "/." + rows.substr(rows.rfind('/'));
+  for (const char* option : {"--summary", "--report"}) {
+    SCOPED_TRACE(option);
+    const Ended refused = run(PROGRAM_PATH, {"summarize", rows, option, dotted});
+    EXPECT_EQ(exitStatus(refused), 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "zombie-city: " + std::string(option) + " is the same file as the input '" + rows +
+                  "': each output needs a file of its own\nTry 'zombie-city --help'.\n");
+    EXPECT_EQ(contentsOf(rows), before);
+  }
+  ::unlink(rows.c_str());
+}
+
 TEST(SummaryProgramTest, QuietDropsTheSummary) {
-  const Ended quiet = run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "1", "--quiet"}));
+  const Ended quiet =
+      run(PROGRAM_PATH, with(SMALL_CITY, {"--batch", "3", "--seed", "1", "--quiet"}));
   EXPECT_EQ(exitStatus(quiet), 0);
   EXPECT_EQ(linesOf(quiet.out).size(), 4u);  // the CSV
   EXPECT_EQ(quiet.err, "");
@@ -311,9 +335,8 @@ TEST(SummaryProgramTest, QuietDropsTheSummary) {
 
 // Runs the program on a pseudo-terminal (standard output to /dev/null); what the window shows.
 std::string onATerminal(const std::vector<std::string>& arguments) {
-  PtySession terminal(
-      [&arguments] { return execWithoutStandardOutput(PROGRAM_PATH, arguments); },
-      PtySession::Options());
+  PtySession terminal([&arguments] { return execWithoutStandardOutput(PROGRAM_PATH, arguments); },
+                      PtySession::Options());
   const int status = terminal.waitForExit(milliseconds(60000));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   VtScreen screen(100, 50);

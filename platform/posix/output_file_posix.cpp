@@ -121,8 +121,17 @@ bool OutputFile::sameFileAs(const OutputFile& other) const {
          other.handle_ >= 0;
 }
 
-OutputFile::Written OutputFile::write(const char* data, std::size_t size,
-                                      const CarryOn& carryOn) {
+bool OutputFile::isFileAt(const std::string& path) const {
+  struct stat status {};
+  if ((!regular_ && !pipe_) || closedAtStart_ || handle_ < 0 ||
+      ::stat(path.c_str(), &status) != 0) {
+    return false;
+  }
+  return static_cast<std::uint64_t>(status.st_dev) == device_ &&
+         static_cast<std::uint64_t>(status.st_ino) == fileNumber_;
+}
+
+OutputFile::Written OutputFile::write(const char* data, std::size_t size, const CarryOn& carryOn) {
   Written written;
   if (closedAtStart_) {
     written.error = "it was closed when the program started";
@@ -151,7 +160,8 @@ OutputFile::Written OutputFile::write(const char* data, std::size_t size,
     // After poll, a pipe or a terminal takes PIPE_BUF bytes without blocking; a write that
     // blocks all the same is ended by a stop signal (caught without SA_RESTART).
     const std::size_t left = size - written.bytes;
-    const std::size_t chunk = regular_ || ownsHandle_ ? left : std::min<std::size_t>(left, PIPE_BUF);
+    const std::size_t chunk =
+        regular_ || ownsHandle_ ? left : std::min<std::size_t>(left, PIPE_BUF);
     const ssize_t count = ::write(fd, data + written.bytes, chunk);
     if (count > 0) {
       written.bytes += static_cast<std::size_t>(count);

@@ -39,9 +39,8 @@ std::string reasonOf(DWORD error) {
     default: break;
   }
   char text[256] = {};
-  const DWORD length =
-      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       0, text, sizeof text, nullptr);
+  const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, text, sizeof text, nullptr);
   std::string reason(text, length);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                              reason.back() == '.' || reason.back() == ' ')) {
@@ -80,7 +79,8 @@ bool writeAside(HANDLE file, const char* data, DWORD size, const OutputFile::Car
     job->finished.notify_one();
   }).detach();
   std::unique_lock<std::mutex> lock(job->mutex);
-  while (!job->finished.wait_for(lock, std::chrono::milliseconds(100), [&job] { return job->done; })) {
+  while (
+      !job->finished.wait_for(lock, std::chrono::milliseconds(100), [&job] { return job->done; })) {
     lock.unlock();
     const bool goOn = carryOn();
     lock.lock();
@@ -109,8 +109,8 @@ void OutputFile::describe(std::intptr_t handle, bool standard) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (regular_ && ::GetFileInformationByHandle(file, &information)) {
     device_ = information.dwVolumeSerialNumber;
-    fileNumber_ = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                  information.nFileIndexLow;
+    fileNumber_ =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
   }
   if (!standard || !regular_) return;
   LARGE_INTEGER zero{};
@@ -167,8 +167,22 @@ bool OutputFile::sameFileAs(const OutputFile& other) const {
          device_ == other.device_ && fileNumber_ == other.fileNumber_;
 }
 
-OutputFile::Written OutputFile::write(const char* data, std::size_t size,
-                                      const CarryOn& carryOn) {
+bool OutputFile::isFileAt(const std::string& path) const {
+  if (!regular_ || closedAtStart_) return false;
+  // Opened for its attributes only, with every sharing allowed, so that nothing is disturbed.
+  const HANDLE file =
+      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = ::GetFileInformationByHandle(file, &information) != 0;
+  ::CloseHandle(file);
+  return known && information.dwVolumeSerialNumber == device_ &&
+         ((static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+          information.nFileIndexLow) == fileNumber_;
+}
+
+OutputFile::Written OutputFile::write(const char* data, std::size_t size, const CarryOn& carryOn) {
   Written written;
   const HANDLE file = handleOf(handle_);
   if (closedAtStart_ || isClosed(file)) {
@@ -180,7 +194,8 @@ OutputFile::Written OutputFile::write(const char* data, std::size_t size,
     DWORD count = 0;
     DWORD error = 0;
     if (regular_) {
-      if (!::WriteFile(file, data + written.bytes, chunk, &count, nullptr)) error = ::GetLastError();
+      if (!::WriteFile(file, data + written.bytes, chunk, &count, nullptr))
+        error = ::GetLastError();
     } else if (!writeAside(file, data + written.bytes, chunk, carryOn, count, error)) {
       written.gaveUp = true;
       return written;
