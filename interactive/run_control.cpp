@@ -80,8 +80,11 @@ bool RunControl::waitOutThePause() {
       redraw();
       continue;
     }
-    // An arrow or another special key is no key of the run.
-    if (key.kind == Kind::Special) continue;
+    // An arrow moves the part of a big city shown; another special key is no key of the run.
+    if (key.kind == Kind::Special) {
+      if (moveView(key.code)) redraw();
+      continue;
+    }
     const bool wasPaused = runKeys_.paused();
     // A key that types nothing does what any key other than the run's does.
     switch (runKeys_.press(key.kind == Kind::Typed ? key.code : 0)) {
@@ -108,8 +111,40 @@ void RunControl::drawDay(Day day) {
   }
   screen::Canvas& canvas = console::canvas();
   canvas.moveTo(0, BoardLayout::FIRST_ROW);
-  drawBoard(canvas, BoardLayout::boardFor(window, city_.settings()), window);
+  drawBoard(canvas, BoardLayout::boardFor(window, city_.settings(), cellForm()), window);
   console::presentFrame();
+}
+
+BoardForm RunControl::cellForm() {
+  return console::showsHalfBlocks() ? BoardForm::Dense : BoardForm::Letters;
+}
+
+void RunControl::showPart(Board board, console::WindowSize window, BoardForm cells) {
+  partShown_ = BoardView();
+  partWindow_ = window;
+  if (board != Board::Part) return;
+  const BoardLayout::Size room = BoardLayout::partCells(window, city_.settings(), cells);
+  partShown_ = viewPoint_.partOf(city_.size(), room.columns, room.rows);
+}
+
+bool RunControl::moveView(int arrowCode) {
+  // The arrows' second codes, as the Windows console gives them and the VT decoder maps to.
+  constexpr int UP = 72;
+  constexpr int DOWN = 80;
+  constexpr int LEFT = 75;
+  constexpr int RIGHT = 77;
+  using Arrow = ViewPoint::Arrow;
+  Arrow arrow = Arrow::Up;
+  switch (arrowCode) {
+    case UP: arrow = Arrow::Up; break;
+    case DOWN: arrow = Arrow::Down; break;
+    case LEFT: arrow = Arrow::Left; break;
+    case RIGHT: arrow = Arrow::Right; break;
+    default: return false;
+  }
+  if (partShown_.columns == 0) return false;
+  const BoardLayout::Size cells = BoardLayout::partCells(partWindow_, city_.settings(), cellForm());
+  return viewPoint_.move(arrow, city_.size(), cells.columns, cells.rows);
 }
 
 void RunControl::drawBoard(screen::Canvas& canvas, Board board, console::WindowSize window) {
@@ -117,16 +152,19 @@ void RunControl::drawBoard(screen::Canvas& canvas, Board board, console::WindowS
     // A window of one row has no row 1: the notice takes the row there is.
     if (window.isKnown() && window.rows <= BoardLayout::FIRST_ROW) canvas.moveTo(0, 0);
     const int row = canvas.penY();
-    canvas.putText(BoardLayout::sizeNotice(city_.day, window, city_.settings()),
+    canvas.putText(BoardLayout::sizeNotice(city_.day, window, city_.settings(), cellForm()),
                    screen::Style::Text);
+    showPart(board, window, cellForm());
     canvas.moveTo(0, row + 1);
     return;
   }
-  city_.display(board == Board::Ruled ? BoardForm::Ruled : BoardForm::Compact);
-  const BoardLayout::Area chart = BoardLayout::chartArea(board, window, city_.settings());
+  const BoardForm cells = cellForm();
+  showPart(board, window, cells);
+  city_.display(BoardLayout::formOf(board, cells), partShown_);
+  const BoardLayout::Area chart = BoardLayout::chartArea(board, window, city_.settings(), cells);
   if (chart.columns > 0) chart_.draw(canvas, chart.left, chart.top, chart.columns, chart.rows);
   // The status line, where the census will stand; the cursor rests at its start.
-  const int statusRow = BoardLayout::statusRow(board, city_.settings());
+  const int statusRow = BoardLayout::statusRow(board, city_.settings(), cells, partShown_);
   canvas.moveTo(0, statusRow);
   canvas.putText(StatusLine::compose(statusState(), window.columns), screen::Style::Text);
   // The census, the question and the answer of the run before are below the board: each row
@@ -151,13 +189,18 @@ StatusLine::State RunControl::statusState() const {
   // A seeded run, and a stream run (seeded once from the clock), is replayed by its seed.
   const RandomPlan& plan = city_.random().plan();
   if (plan.seed || plan.picks == RandomPlan::Picks::Stream) state.seed = city_.random().runSeed();
+  if (partShown_.columns > 0) {
+    state.part = StatusLine::State::Part{partShown_.left, partShown_.top, partShown_.columns,
+                                         partShown_.rows, city_.size()};
+  }
   return state;
 }
 
 void RunControl::drawWaiting(std::uint64_t firstDayInMs) {
   waitingShown_ = true;
   const console::WindowSize window = console::windowSize();
-  const Board board = BoardLayout::boardFor(window, city_.settings());
+  const BoardForm cells = cellForm();
+  const Board board = BoardLayout::boardFor(window, city_.settings(), cells);
   console::beginFrame();
   screen::Canvas& canvas = console::canvas();
   // Every row of the window written blank, as the first day's frame will find it: what the
@@ -172,9 +215,12 @@ void RunControl::drawWaiting(std::uint64_t firstDayInMs) {
   std::string line;
   if (board == Board::SizeNotice) {
     if (window.isKnown() && window.rows <= row) row = 0;
-    line = BoardLayout::sizeNotice(city_.day, window, city_.settings());
+    line = BoardLayout::sizeNotice(city_.day, window, city_.settings(), cells);
+    showPart(board, window, cells);
   } else {
-    row = BoardLayout::statusRow(board, city_.settings());
+    // The line stands where it will under the first day's part, and tells which part it is.
+    showPart(board, window, cells);
+    row = BoardLayout::statusRow(board, city_.settings(), cells, partShown_);
     StatusLine::State state = statusState();
     state.firstDayInMs = firstDayInMs;
     line = StatusLine::compose(state, window.columns);

@@ -1,6 +1,7 @@
 // The paced run: simulates and draws the city a day at a time, a pause apart (counted from the
 // end of the day before), with a status line under the board and a chart of the populations
-// beside it where there is room, until the run is over or the user ends it. Before a long first
+// beside it where there is room, until the run is over or the user ends it. A city too big for
+// the window shows the part around a view point, which the arrow keys move. Before a long first
 // pause the window shows the status line alone, with when the first day comes. The keys of a run
 // pause it, step it and change its pace (RunKeys). It drives a City and draws on a canvas, both
 // owned by the caller and outliving it. The clock and the keys are seams: the console's by
@@ -15,6 +16,7 @@
 #include "interactive/population_chart.h"
 #include "interactive/run_keys.h"
 #include "interactive/status_line.h"
+#include "interactive/view_point.h"
 #include "platform/console.h"
 #include "world/city.h"
 
@@ -56,6 +58,12 @@ class RunControl {
   // first day comes, firstDayInMs from now.
   void drawWaiting(std::uint64_t firstDayInMs);
   StatusLine::State statusState() const;
+  // How the window shows the cells of a whole city or a part of it.
+  static BoardForm cellForm();
+  // Notes the part of the city a board of that form shows in the window, none but for a part.
+  void showPart(BoardLayout::Board board, console::WindowSize window, BoardForm cells);
+  // An arrow moves the part shown, if one is: true when it moved.
+  bool moveView(int arrowCode);
   // Waits for the next day, taking the keys pressed meanwhile: false when the user ends the
   // run.
   bool waitOutThePause();
@@ -66,6 +74,10 @@ class RunControl {
   KeyWait keys_;
   RunKeys runKeys_{FRAME_DELAY_MS};
   PopulationChart chart_;
+  ViewPoint viewPoint_;
+  // The part of the city the last day drew, and the window it fitted; 0 columns for none.
+  BoardView partShown_;
+  console::WindowSize partWindow_;
   // No day of this run is on screen yet: the first one clears what the last run left below.
   bool runStarts_ = true;
   bool dayShown_ = false;

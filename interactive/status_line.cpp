@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -17,8 +18,10 @@ const char* const ALL_KEYS[] = {
     "Space pause . day +/- pace 0 reset q end",
 };
 
+using Form = std::vector<const std::string*>;
+
 // The parts that are not empty, two blanks apart.
-std::string join(std::initializer_list<const std::string*> parts) {
+std::string join(const Form& parts) {
   std::string line;
   for (const std::string* part : parts) {
     if (part->empty()) continue;
@@ -26,6 +29,11 @@ std::string join(std::initializer_list<const std::string*> parts) {
     line += *part;
   }
   return line;
+}
+
+// Cells first .. first + count - 1, counted from 1 as a user reads rows and columns.
+std::string span(int first, int count) {
+  return std::to_string(first + 1) + "-" + std::to_string(first + count);
 }
 
 }  // namespace
@@ -68,14 +76,30 @@ std::string StatusLine::compose(const State& state, int columns) {
     const std::string fullKeys = FULL_KEYS;
     const std::string shortKeys = SHORT_KEYS;
     const std::string fewestKeys = FEWEST_KEYS;
+    std::string part;
+    std::string shortPart;
+    if (state.part) {
+      const State::Part& shown = *state.part;
+      const std::string rows = span(shown.top, shown.rows);
+      const std::string columns = span(shown.left, shown.columns);
+      const std::string of = std::to_string(shown.size);
+      part = "rows " + rows + " of " + of + ", cols " + columns + " of " + of;
+      shortPart = "rows " + rows + " cols " + columns;
+    }
     // From the most to the least to give up: every form that is still too wide loses more.
-    using Form = std::initializer_list<const std::string*>;
-    for (const Form form : {Form{&counts, &pace, &coming, &paused, &seed, &fullKeys},
-                            Form{&counts, &pace, &coming, &paused, &seed, &shortKeys},
-                            Form{&counts, &pace, &coming, &paused, &shortKeys},
-                            Form{&counts, &pace, &coming, &paused, &fewestKeys},
-                            Form{&counts, &pace, &coming, &paused}, Form{&counts, &coming, &paused},
-                            Form{&counts, &paused}}) {
+    // Without a part, its place in each form is empty and the forms are those of a whole board.
+    std::vector<Form> forms = {Form{&counts, &part, &pace, &coming, &paused, &seed, &fullKeys},
+                               Form{&counts, &part, &pace, &coming, &paused, &seed, &shortKeys},
+                               Form{&counts, &part, &pace, &coming, &paused, &shortKeys},
+                               Form{&counts, &part, &pace, &coming, &paused, &fewestKeys},
+                               Form{&counts, &part, &pace, &coming, &paused},
+                               Form{&counts, &part, &coming, &paused}, Form{&counts, &part, &paused}};
+    if (state.part) {
+      // Which part is shown matters more than the counts while the arrows move it.
+      forms.insert(forms.end(), {Form{&counts, &shortPart, &coming, &paused},
+                                 Form{&counts, &shortPart, &paused}, Form{&shortPart, &paused}});
+    }
+    for (const Form& form : forms) {
       line = join(form);
       if (fits(line)) return line;
     }

@@ -121,6 +121,11 @@ void writeAboveCursor(int rowsUp, int x, const std::string& text);
 // The window's size as of now.
 WindowSize windowSize();
 
+// Whether the window shows a half block in two colours of its own, as the dense board draws two
+// cells a character: it needs colours and, on a VT terminal, a UTF-8 locale. Where it cannot,
+// a board one letter a cell keeps the kinds apart. Decided once, when the Terminal is made.
+bool showsHalfBlocks();
+
 // Drops the keys typed but not yet read, so that a question is answered only by keys pressed
 // once it is shown. Input that is not a terminal keeps every byte.
 void discardTypeAhead();

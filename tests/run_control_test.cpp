@@ -210,7 +210,9 @@ class BoardChoiceTest : public ::testing::TestWithParam<WindowCase> {};
 
 // The ruled board needs 55 x 48 (the restart question and an answer; row 0, the header, 41
 // board rows, the census, the question and the line after it); the compact one 40 x 23 (the
-// header, 20 cells of two columns; row 0, the header, 20 rows and the status line under them).
+// header, 20 cells of two columns; row 0, the header, 20 rows and the status line under them);
+// the whole city dense 40 x 13 (the header's width; row 0, the header, 10 rows of two cells,
+// the status line); a part of it 40 x 7 (four rows of two cells).
 TEST_P(BoardChoiceTest, LargestFormThatFits) {
   if (GRID_SIZE != 20 || DAY_LIMIT != 1000) GTEST_SKIP() << "the table is for the default city";
   const WindowCase& c = GetParam();
@@ -224,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{100, 50, Board::Ruled}, WindowCase{55, 48, Board::Ruled},
                       WindowCase{54, 48, Board::Compact}, WindowCase{55, 47, Board::Compact},
                       WindowCase{80, 24, Board::Compact}, WindowCase{40, 23, Board::Compact},
-                      WindowCase{39, 50, Board::SizeNotice}, WindowCase{80, 22, Board::SizeNotice},
-                      WindowCase{0, 0, Board::Ruled}),
+                      WindowCase{80, 22, Board::Whole}, WindowCase{40, 13, Board::Whole},
+                      WindowCase{40, 12, Board::Part}, WindowCase{100, 7, Board::Part},
+                      WindowCase{40, 7, Board::Part}, WindowCase{39, 50, Board::SizeNotice},
+                      WindowCase{80, 6, Board::SizeNotice}, WindowCase{0, 0, Board::Ruled}),
     [](const auto& info) {
       return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
     });
@@ -234,31 +238,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The forms follow the city's settings: a 30 x 30 ruled board needs 61 x 68 (row 0, the
 // header, 61 board rows, the census, the question, the line after it), its compact board 60 x
-// 33 (two columns a cell; row 0, the header, 30 rows, the status line); a 5 x 5 ruled board
-// fits a window of 55 x 18 (the question is the widest line); a day limit of a million widens
-// the header to 43, wider than a 15 x 15 compact board.
+// 33 (two columns a cell; row 0, the header, 30 rows, the status line), its dense board 40 x 18
+// (the header's width; 15 rows of two cells), in letters 40 x 33 (a row a cell); a 5 x 5 ruled
+// board fits a window of 55 x 18 (the question is the widest line); a day limit of a million
+// widens the header to 43, wider than a 15 x 15 compact board. A 200 x 200 city dense needs
+// 200 x 103, in letters 200 x 203; any part of it 40 x 7 (four character rows).
 TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
   struct Case {
     int size;
     int days;
+    BoardForm cells;
     int columns;
     int rows;
     Board board;
   };
+  constexpr BoardForm DENSE = BoardForm::Dense;
+  constexpr BoardForm LETTERS = BoardForm::Letters;
   const Case cases[] = {
-      {30, 1000, 61, 68, Board::Ruled},         {30, 1000, 60, 68, Board::Compact},
-      {30, 1000, 61, 67, Board::Compact},       {30, 1000, 60, 33, Board::Compact},
-      {30, 1000, 59, 33, Board::SizeNotice},    {30, 1000, 60, 32, Board::SizeNotice},
-      {5, 1000, 55, 18, Board::Ruled},          {5, 1000, 55, 17, Board::Compact},
-      {15, 1000000, 42, 18, Board::SizeNotice}, {15, 1000000, 43, 18, Board::Compact}};
+      {30, 1000, DENSE, 61, 68, Board::Ruled},        {30, 1000, DENSE, 60, 68, Board::Compact},
+      {30, 1000, DENSE, 61, 67, Board::Compact},      {30, 1000, DENSE, 60, 33, Board::Compact},
+      {30, 1000, DENSE, 59, 33, Board::Whole},        {30, 1000, DENSE, 60, 32, Board::Whole},
+      {30, 1000, DENSE, 40, 18, Board::Whole},        {30, 1000, DENSE, 40, 17, Board::Part},
+      {30, 1000, LETTERS, 59, 33, Board::Whole},      {30, 1000, LETTERS, 59, 32, Board::Part},
+      {30, 1000, DENSE, 39, 17, Board::SizeNotice},   {5, 1000, DENSE, 55, 18, Board::Ruled},
+      {5, 1000, DENSE, 55, 17, Board::Compact},       {15, 1000000, DENSE, 42, 18, Board::SizeNotice},
+      {15, 1000000, DENSE, 43, 18, Board::Compact},   {200, 1000, DENSE, 210, 110, Board::Whole},
+      {200, 1000, DENSE, 200, 103, Board::Whole},     {200, 1000, DENSE, 199, 103, Board::Part},
+      {200, 1000, DENSE, 200, 102, Board::Part},      {200, 1000, LETTERS, 210, 110, Board::Part},
+      {200, 1000, DENSE, 100, 50, Board::Part},       {200, 1000, LETTERS, 40, 7, Board::Part},
+      {200, 1000, DENSE, 40, 6, Board::SizeNotice},   {200, 1000, LETTERS, 39, 7, Board::SizeNotice}};
   for (const Case& c : cases) {
     Settings settings;
     settings.size = c.size;
     settings.dayLimit = c.days;
-    EXPECT_EQ(BoardLayout::boardFor({c.columns, c.rows}, settings), c.board)
-        << c.size << " cells, " << c.columns << " x " << c.rows;
+    EXPECT_EQ(BoardLayout::boardFor({c.columns, c.rows}, settings, c.cells), c.board)
+        << c.size << " cells, " << c.columns << " x " << c.rows
+        << (c.cells == LETTERS ? " in letters" : "");
   }
   Settings settings;
   settings.size = 30;
-  EXPECT_EQ(BoardLayout::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 60 x 33. DAY 3");
+EXPECT_EQ(BoardLayout::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 40 x 7. DAY 3");
 }

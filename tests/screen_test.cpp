@@ -255,7 +255,7 @@ void PrintTo(const TinyWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class TinyWindowTest : public ::testing::TestWithParam<TinyWindowCase> {};
 
-// Too small even for the compact board: one line says so, and the days go on. A window of one
+// Too small even for a part of the city: one line says so, and the days go on. A window of one
 // row shows it on the row it has.
 TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
   const TinyWindowCase& c = GetParam();
@@ -280,8 +280,8 @@ TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TinyWindowTest,
-    ::testing::Values(TinyWindowCase{"FifteenRows", 45, 15, 1, "Window 45 x 15, needs 40 x 23. DAY 3"},
-                      TinyWindowCase{"OneRow", 80, 1, 0, "Window 80 x 1, needs 40 x 23. DAY 3"}),
+    ::testing::Values(TinyWindowCase{"SixRows", 45, 6, 1, "Window 45 x 6, needs 40 x 7. DAY 3"},
+                      TinyWindowCase{"OneRow", 80, 1, 0, "Window 80 x 1, needs 40 x 7. DAY 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "y" and Enter typed while the program is still starting are not an answer to the start

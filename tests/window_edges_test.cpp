@@ -38,25 +38,26 @@ TEST(WindowEdgesTest, LineAsWideAsTheWindowKeepsItsLastCharacter) {
   endWithCtrlC(session);
 }
 
-// 30 columns: the size notice is wider than the window; it is cut at the edge, and the last
+// 26 columns: the size notice is wider than the window; it is cut at the edge, and the last
 // column shows the notice's own character there, not the last one of the line.
 TEST(WindowEdgesTest, LineWiderThanTheWindowIsCutAtItsEdge) {
-  PtySession session(SLOW_PROGRAM, {30, 15, false});
+  PtySession session(SLOW_PROGRAM, {26, 15, false});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
   session.send("y\r");
   const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
   ASSERT_NE(mark, std::string::npos);
-  const VtScreen screen = screenOf(session.output(), 30, 15, mark);
-  EXPECT_EQ(screen.row(1), std::string("Window 30 x 15, needs 40 x 23. DAY 3").substr(0, 30));
+  const VtScreen screen = screenOf(session.output(), 26, 15, mark);
+  EXPECT_EQ(screen.row(1), std::string("Window 26 x 15, needs 40 x 7. DAY 3").substr(0, 26));
   EXPECT_EQ(screen.scrolls(), 0);
   endWithCtrlC(session);
 }
 
 // After the size notice, the census starts on a line of its own, and so does the question.
 TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
-  PtySession session(FAST_PROGRAM, {45, 15, false});
+  // One column too narrow for a part of the city.
+  PtySession session(FAST_PROGRAM, {39, 15, false});
   runToTheRestartQuestion(session);
-  const VtScreen screen = screenOf(session.output(), 45, 15);
+  const VtScreen screen = screenOf(session.output(), 39, 15);
   const int title = rowStartingWith(screen, CENSUS_TITLE);
   ASSERT_GE(title, 1);
   EXPECT_EQ(screen.row(title - 1).substr(0, 7), "Window ");
@@ -70,7 +71,7 @@ TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
 // alone, the cursor right after it, whether it fits its row, wraps, or scrolled the window.
 TEST(WindowEdgesTest, SecondRestartQuestionAfterASizeNoticeShowsNoEarlierAnswer) {
   for (const auto& [columns, rows] :
-       {std::pair<int, int>{60, 10}, {30, 10}, {60, 5}, {80, 1}}) {
+       {std::pair<int, int>{60, 6}, {30, 10}, {60, 5}, {80, 1}}) {
     PtySession session(PROGRAM_PATH, {"--delay", "1", "--days", "3", "--seed", "1"},
                        {columns, rows, false});
     runToTheRestartQuestion(session);

@@ -43,6 +43,7 @@ struct Layer {
   unsigned resumesSeen = 0;
   unsigned windowEventsTold = 0;
   bool inputEnded = false;
+  bool halfBlocks = false;
   // The window was cleared once: what the user had on it is in the scroll-back already.
   bool clearedBefore = false;
   // What the Terminal replaced, to be given back.
@@ -276,9 +277,11 @@ Terminal::Terminal() {
   TerminalMode::enter();
   // Asked once the size handler is in place, so that no change of size goes unseen.
   writer.setWindow(queryWindow());
-  writer.setAbilities(
-      {localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")),
-       coloursWanted(std::getenv("NO_COLOR"))});
+  const TerminalAbilities abilities{
+      localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")),
+      coloursWanted(std::getenv("NO_COLOR"))};
+  writer.setAbilities(abilities);
+  layer.halfBlocks = abilities.utf8 && abilities.colours;
 }
 
 Terminal::~Terminal() {
@@ -355,6 +358,8 @@ WindowSize windowSize() {
   if (!writer.inFrame()) takeWindowEvents();
   return writer.window();
 }
+
+bool showsHalfBlocks() { return layer.halfBlocks; }
 
 void discardTypeAhead() {
   assert(layer.terminalHeld);

@@ -121,6 +121,9 @@ struct Layer {
   bool isHeld = false;  // a Terminal lives
   bool isConsole = false;
   HANDLE output = nullptr;
+  // The console writes its cells as UTF-16 (WriteConsoleOutputW), whatever the code page, and
+  // its fonts hold the half blocks: colours are all the dense board needs.
+  bool halfBlocks = false;
   // Each style's attribute; under NO_COLOR all of them the console's own.
   StyleAttributes attributes = styleAttributes(true, DEFAULT_ATTRIBUTE);
   // The buffer cell that (0, 0) of the model stands for: the window's top left when it was
@@ -443,6 +446,7 @@ Terminal::Terminal() {
   layer.isHeld = true;
   layer.output = GetStdHandle(STD_OUTPUT_HANDLE);
   const bool colours = coloursWanted(std::getenv("NO_COLOR"));
+  layer.halfBlocks = colours;
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleMode(layer.output, &mode) && GetConsoleScreenBufferInfo(layer.output, &info)) {
@@ -550,6 +554,8 @@ WindowSize windowSize() {
   layer.sizeIsFresh = true;
   return WindowSize{windowColumns(layer.size), windowRows(layer.size)};
 }
+
+bool showsHalfBlocks() { return layer.halfBlocks; }
 
 void discardTypeAhead() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

@@ -6,6 +6,7 @@ namespace fake_console {
 namespace {
 
 console::WindowSize window;
+bool halfBlocks = true;
 // The clock moves only when slept on.
 std::uint64_t now = 1000;
 RecordingCanvas recording;
@@ -18,6 +19,7 @@ const std::vector<std::string>& days() { return presented; }
 void forgetDays() { presented.clear(); }
 
 void setWindowSize(console::WindowSize size) { window = size; }
+void setHalfBlocks(bool shown) { halfBlocks = shown; }
 
 }  // namespace fake_console
 
@@ -36,6 +38,7 @@ void writeAboveCursor(int rowsUp, int x, const std::string& text) {
   std::cout << "<above " << rowsUp << " at " << x << ": " << text << ">";
 }
 WindowSize windowSize() { return fake_console::window; }
+bool showsHalfBlocks() { return fake_console::halfBlocks; }
 void discardTypeAhead() {}
 std::uint64_t tickCount() { return fake_console::now; }
 void sleepUntil(std::uint64_t tick) {

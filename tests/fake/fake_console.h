@@ -26,5 +26,7 @@ void forgetDays();
 
 // What windowSize() reports from now on (unknown at first, as for output to a file).
 void setWindowSize(console::WindowSize size);
+// What showsHalfBlocks() reports from now on (at first that it does).
+void setHalfBlocks(bool shown);
 
 }  // namespace fake_console
