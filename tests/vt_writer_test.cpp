@@ -1,6 +1,7 @@
 // What the writer leaves on a terminal at the window's edges and after a frame: the echo's
 // backspace erases the character the user typed last, even with a wrap pending or across a
-// wrapped row; a day's cells keep their colours and the text after them has none; after a frame
+// wrapped row; a day's cells keep their colours and the text after them has none, the dense
+// board's half blocks those of both their cells; after a frame
 // that ran past the last column, moves land where they should; a frame drawn for a size the window
 // just left does not scroll it; a line fed from an unknown position is taken to have scrolled the
 // window; text scrolled at the last row scrolls the terminal.
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -85,6 +87,39 @@ TEST(VtWriterTest, CellsOfADayKeepTheirColoursAndTextAfterThemHasNone) {
   EXPECT_EQ(window.screen.row(2), "ab");
   EXPECT_EQ(std::pair(window.screen.at(0, 2).foreground, window.screen.at(0, 2).background),
             std::pair(39, 49));
+}
+
+// The dense board's characters on a terminal: a half block's foreground is the colour of the
+// cell it stands for (blue for a human, green for a zombie, as their cells' backgrounds), its
+// background the other cell's, and an empty cell is the terminal's own background.
+TEST(VtWriterTest, HalfBlocksShowTheirTwoCellsColours) {
+  struct Case {
+    char32_t character;
+    screen::Style style;
+    const char* shown;
+    int foreground;
+    int background;
+  };
+  const Case cases[] = {{U'\u2580', screen::Style::HumanOverZombie, "\u2580", 34, 42},
+                        {U'\u2580', screen::Style::ZombieOverHuman, "\u2580", 32, 44},
+                        {U'\u2580', screen::Style::HalfHuman, "\u2580", 34, 49},
+                        {U'\u2584', screen::Style::HalfZombie, "\u2584", 32, 49},
+                        {U' ', screen::Style::Human, " ", 97, 44},
+                        {U' ', screen::Style::Zombie, " ", 31, 42}};
+  Window window(20, 4);
+  window.writer.clearWindow();
+  window.writer.beginFrame();
+  window.writer.canvas().moveTo(0, 1);
+  for (const Case& c : cases) window.writer.canvas().put(c.character, c.style);
+  window.writer.endFrame();
+  window.show();
+  for (int x = 0; x < static_cast<int>(std::size(cases)); ++x) {
+    const Case& c = cases[x];
+    const VtScreen::Cell cell = window.screen.at(x, 1);
+    EXPECT_EQ(cell.character, c.shown) << x;
+    EXPECT_EQ(std::pair(cell.foreground, cell.background), std::pair(c.foreground, c.background))
+        << x;
+  }
 }
 
 TEST(VtWriterTest, AfterAFrameThatRanPastTheLastColumnMovesLandRight) {

@@ -28,6 +28,8 @@ TEST_P(WideCharTest, ShowsTheCanvasCharacterAsItsWideCharacter) {
 INSTANTIATE_TEST_SUITE_P(BoxCharactersAndAscii, WideCharTest,
                          ::testing::Values(CharacterCase{U'\u250C', L'\u250C'},
                                            CharacterCase{U'\u2500', L'\u2500'},
+                                           CharacterCase{U'\u2580', L'\u2580'},
+                                           CharacterCase{U'\u2584', L'\u2584'},
                                            CharacterCase{U'H', L'H'}, CharacterCase{U' ', L' '},
                                            CharacterCase{U'\U0001F9DF', L'?'}));
 
@@ -37,6 +39,13 @@ TEST(StyleAttributesTest, EachStyleInItsColoursOrAllInThePlainOne) {
   EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::Zombie)], 0x24);
   EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::EmptyCell)], 0x0C);
   EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::Text)], 0x07);
+  // The dense board's half blocks: the upper (or only) cell's colour in front, blue for a
+  // human and green for a zombie as their cells' backgrounds, the lower cell's behind; an
+  // empty cell black, as on the board.
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::HumanOverZombie)], 0x21);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::ZombieOverHuman)], 0x12);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::HalfHuman)], 0x01);
+  EXPECT_EQ(colours[static_cast<std::size_t>(screen::Style::HalfZombie)], 0x02);
   for (const WORD attribute : console::styleAttributes(false, 0x4E)) EXPECT_EQ(attribute, 0x4E);
 }
 
