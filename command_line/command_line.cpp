@@ -26,8 +26,10 @@ const char ABOUT[] = "Humans and zombies on a city grid, drawn a day at a time."
 const char KEYS_AND_SCREEN[] =
     "During a run: Space pauses and resumes, . is one day while paused, + and -\n"
     "halve and double the pause, 0 brings back the first pace, ? shows the keys,\n"
-    "q ends the run. A status line under the board gives the day's humans and\n"
-    "zombies, the pace, the seed of a replayable run and the keys; a chart of both\n"
+    "q ends the run. A city too big for the window is drawn a character per two\n"
+    "cells, or as the part of it that fits, which the arrow keys move. The\n"
+    "status line under the board gives the day's humans and zombies, the part\n"
+    "shown, the pace, the seed of a replayable run and the keys; a chart of both\n"
     "populations stands beside the board where the window has room. Beside the\n"
     "census a line says who died out on which day, or that the day limit came.\n"
     "NO_COLOR turns the colours off; a locale that is not UTF-8 gets ASCII only.\n\n";

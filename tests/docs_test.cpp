@@ -1,5 +1,6 @@
 // The window sizes the documents give are the layout's own: every "N columns and M rows" a
-// board needs, and every "N columns beside the ruled (compact) board" the chart appears from,
+// board needs (the smallest window that shows the city among them), and every "N columns
+// beside the ruled (compact, dense) board" the chart appears from,
 // in the README, the behaviour notes and the manual page, is read against BoardLayout.
 #include <gtest/gtest.h>
 
@@ -38,12 +39,22 @@ int chartFrom(Board board) {
 TEST(DocsTest, DocumentedThresholdsAreTheLayoutsOwn) {
   const BoardLayout::Size ruled = BoardLayout::needs(Board::Ruled);
   const BoardLayout::Size compact = BoardLayout::needs(Board::Compact);
+  const BoardLayout::Size dense = BoardLayout::needs(Board::Whole);
+  const BoardLayout::Size smallest = BoardLayout::smallest();
   const std::set<std::pair<int, int>> boards = {{ruled.columns, ruled.rows},
-                                                {compact.columns, compact.rows}};
+                                                {compact.columns, compact.rows},
+                                                {dense.columns, dense.rows},
+                                                {smallest.columns, smallest.rows}};
+  // The smallest window shows a part of the city; one row or column less, only the notice.
+  ASSERT_EQ(BoardLayout::boardFor({smallest.columns, smallest.rows}), Board::Part);
+  ASSERT_EQ(BoardLayout::boardFor({smallest.columns - 1, smallest.rows}), Board::SizeNotice);
+  ASSERT_EQ(BoardLayout::boardFor({smallest.columns, smallest.rows - 1}), Board::SizeNotice);
   const int ruledChart = chartFrom(Board::Ruled);
   const int compactChart = chartFrom(Board::Compact);
+  const int denseChart = chartFrom(Board::Whole);
   ASSERT_GT(ruledChart, 0);
   ASSERT_GT(compactChart, 0);
+  ASSERT_GT(denseChart, 0);
   for (const char* path : {"README.md", "docs/behaviour.md", "docs/zombie-city.6.in"}) {
     const std::string text = fileText(path);
     ASSERT_FALSE(text.empty()) << path;
@@ -56,16 +67,18 @@ TEST(DocsTest, DocumentedThresholdsAreTheLayoutsOwn) {
       stated.insert(pair);
     }
     EXPECT_EQ(stated, boards) << path << " does not give each board's size";
-    const std::regex chart(R"((\d+) columns beside the (ruled|compact))");
+    const std::regex chart(R"((\d+) columns beside the (ruled|compact|dense))");
     std::set<std::string> forms;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), chart);
          it != std::sregex_iterator(); ++it) {
       const int columns = std::stoi((*it)[1]);
-      EXPECT_EQ(columns, (*it)[2] == "ruled" ? ruledChart : compactChart) << path << ": "
-                                                                           << (*it)[0];
+      const int from = (*it)[2] == "ruled" ? ruledChart
+                       : (*it)[2] == "compact" ? compactChart
+                                               : denseChart;
+      EXPECT_EQ(columns, from) << path << ": " << (*it)[0];
       forms.insert((*it)[2]);
     }
-    EXPECT_EQ(forms, (std::set<std::string>{"compact", "ruled"})) << path;
+    EXPECT_EQ(forms, (std::set<std::string>{"compact", "dense", "ruled"})) << path;
   }
 }
 
