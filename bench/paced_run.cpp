@@ -1,11 +1,13 @@
-// paced_run COMMAND [ARG...]: runs a zombie-city program on a 100 x 50 pseudo-terminal, answers
-// y, waits for the end of the run, answers n, and reports the days drawn, the bytes of each
-// drawn day and the median time between two drawn days.
+// paced_run COMMAND [ARG...]: runs a zombie-city program on a 100 x 50 pseudo-terminal (or
+// COLUMNSxROWS from the environment's PACED_WINDOW), answers y, waits for the end of the run,
+// answers n, and reports the days drawn, the bytes of each drawn day and the median time
+// between two drawn days.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,19 @@ int main(int argc, char** argv) {
   const std::string frameStart = "\x1b[?2026h";
   const std::string frameEnd = "\x1b[?2026l";
   std::vector<std::chrono::steady_clock::time_point> arrivals;
+  PtySession::Options window;
+  if (const char* size = std::getenv("PACED_WINDOW")) {
+    if (std::sscanf(size, "%dx%d", &window.columns, &window.rows) != 2) {
+      std::fprintf(stderr, "PACED_WINDOW takes COLUMNSxROWS, as 210x110\n");
+      return 2;
+    }
+  }
   PtySession session(
       [argv] {
         ::execvp(argv[1], argv + 1);
         return 127;
       },
-      {});
+      window);
   session.onOutput([&](const std::string& chunk, std::chrono::steady_clock::time_point at) {
     for (std::size_t i = chunk.find(frameStart); i != std::string::npos;
          i = chunk.find(frameStart, i + 1)) {
@@ -64,5 +73,10 @@ int main(int argc, char** argv) {
               sizes.empty() ? 0.0 : *std::min_element(sizes.begin(), sizes.end()),
               sizes.empty() ? 0.0 : *std::max_element(sizes.begin(), sizes.end()));
   std::printf("ms between drawn days: median %.1f\n", median(gaps));
+  std::sort(sizes.begin(), sizes.end());
+  if (!sizes.empty()) {
+    std::printf("bytes per drawn day: first %zu, 90th percentile %.0f\n", frameBytes.front(),
+                sizes[sizes.size() * 9 / 10]);
+  }
   return 0;
 }
