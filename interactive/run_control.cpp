@@ -128,18 +128,13 @@ void RunControl::showPart(Board board, console::WindowSize window, BoardForm cel
 }
 
 bool RunControl::moveView(int arrowCode) {
-  // The arrows' second codes, as the Windows console gives them and the VT decoder maps to.
-  constexpr int UP = 72;
-  constexpr int DOWN = 80;
-  constexpr int LEFT = 75;
-  constexpr int RIGHT = 77;
   using Arrow = ViewPoint::Arrow;
   Arrow arrow = Arrow::Up;
   switch (arrowCode) {
-    case UP: arrow = Arrow::Up; break;
-    case DOWN: arrow = Arrow::Down; break;
-    case LEFT: arrow = Arrow::Left; break;
-    case RIGHT: arrow = Arrow::Right; break;
+    case console::ARROW_UP: arrow = Arrow::Up; break;
+    case console::ARROW_DOWN: arrow = Arrow::Down; break;
+    case console::ARROW_LEFT: arrow = Arrow::Left; break;
+    case console::ARROW_RIGHT: arrow = Arrow::Right; break;
     default: return false;
   }
   if (partShown_.columns == 0) return false;

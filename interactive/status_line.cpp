@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <initializer_list>
-#include <vector>
 
 namespace {
 
@@ -18,7 +17,9 @@ const char* const ALL_KEYS[] = {
     "Space pause . day +/- pace 0 reset q end",
 };
 
-using Form = std::vector<const std::string*>;
+using Form = std::initializer_list<const std::string*>;
+
+const char ARROWS[] = "  arrows move";
 
 // The parts that are not empty, two blanks apart.
 std::string join(const Form& parts) {
@@ -59,9 +60,13 @@ std::string StatusLine::compose(const State& state, int columns) {
   };
   std::string line;
   if (state.keysShown) {
-    for (const char* keys : ALL_KEYS) {
-      line = keys;
-      if (fits(line)) return line;
+    // Where a part of the city is shown, the arrows are keys of the run too, as long as there
+    // is room for them.
+    for (const bool arrows : {state.part.has_value(), false}) {
+      for (const char* keys : ALL_KEYS) {
+        line = std::string(keys) + (arrows ? ARROWS : "");
+        if (fits(line)) return line;
+      }
     }
   } else {
     const std::string counts =
@@ -88,18 +93,19 @@ std::string StatusLine::compose(const State& state, int columns) {
     }
     // From the most to the least to give up: every form that is still too wide loses more.
     // Without a part, its place in each form is empty and the forms are those of a whole board.
-    std::vector<Form> forms = {Form{&counts, &part, &pace, &coming, &paused, &seed, &fullKeys},
-                               Form{&counts, &part, &pace, &coming, &paused, &seed, &shortKeys},
-                               Form{&counts, &part, &pace, &coming, &paused, &shortKeys},
-                               Form{&counts, &part, &pace, &coming, &paused, &fewestKeys},
-                               Form{&counts, &part, &pace, &coming, &paused},
-                               Form{&counts, &part, &coming, &paused}, Form{&counts, &part, &paused}};
-    if (state.part) {
-      // Which part is shown matters more than the counts while the arrows move it.
-      forms.insert(forms.end(), {Form{&counts, &shortPart, &coming, &paused},
-                                 Form{&counts, &shortPart, &paused}, Form{&shortPart, &paused}});
+    for (const Form form : {Form{&counts, &part, &pace, &coming, &paused, &seed, &fullKeys},
+                            Form{&counts, &part, &pace, &coming, &paused, &seed, &shortKeys},
+                            Form{&counts, &part, &pace, &coming, &paused, &shortKeys},
+                            Form{&counts, &part, &pace, &coming, &paused, &fewestKeys},
+                            Form{&counts, &part, &pace, &coming, &paused},
+                            Form{&counts, &part, &coming, &paused}, Form{&counts, &part, &paused}}) {
+      line = join(form);
+      if (fits(line)) return line;
     }
-    for (const Form& form : forms) {
+    // Which part is shown matters more than the counts while the arrows move it.
+    for (const Form form : {Form{&counts, &shortPart, &coming, &paused},
+                            Form{&counts, &shortPart, &paused}, Form{&shortPart, &paused}}) {
+      if (!state.part) break;
       line = join(form);
       if (fits(line)) return line;
     }

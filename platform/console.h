@@ -22,6 +22,12 @@ inline constexpr int KEY_BACKSPACE = 8;
 inline constexpr int KEY_ESCAPE = 27;
 // The first of the two keys an arrow, Home, End or function key arrives as.
 inline constexpr int KEY_EXTENDED_PREFIX = 0xE0;
+// The second codes of the arrow keys, as the Windows console gives them; the VT decoder gives
+// the same.
+inline constexpr int ARROW_UP = 72;
+inline constexpr int ARROW_DOWN = 80;
+inline constexpr int ARROW_LEFT = 75;
+inline constexpr int ARROW_RIGHT = 77;
 // A key that types nothing (a character outside ASCII).
 inline constexpr int KEY_UNACCEPTED = 0x80;
 // Standard input is closed or failed; no key will come.

@@ -8,7 +8,8 @@ namespace {
 constexpr int ESC = 0x1B;
 
 // Codes the Windows console gives the second key of arrows and the like.
-constexpr int CODE_UP = 72, CODE_DOWN = 80, CODE_RIGHT = 77, CODE_LEFT = 75;
+constexpr int CODE_UP = ARROW_UP, CODE_DOWN = ARROW_DOWN, CODE_RIGHT = ARROW_RIGHT,
+              CODE_LEFT = ARROW_LEFT;
 constexpr int CODE_HOME = 71, CODE_END = 79, CODE_INSERT = 82, CODE_DELETE = 83;
 constexpr int CODE_PAGE_UP = 73, CODE_PAGE_DOWN = 81, CODE_F1 = 59, CODE_UNKNOWN = 0;
 

@@ -63,7 +63,7 @@ TEST(ViewPointTest, AResizeKeepsThePointAndThePartInsideTheCity) {
 }
 
 // The rows and columns of the part, counted from 1, whole in a wide window; shortened before
-// the counts go in a narrow one; never past the width.
+// the counts go in a narrow one; never past the width. On "?" the arrows are named as keys.
 TEST(StatusLineTest, SaysWhichPartOfTheCityIsShown) {
   StatusLine::State state;
   state.humans = 20000;
@@ -81,6 +81,18 @@ TEST(StatusLineTest, SaysWhichPartOfTheCityIsShown) {
   for (int columns = 1; columns <= 140; ++columns) {
     EXPECT_LE(static_cast<int>(StatusLine::compose(state, columns).size()), columns);
   }
+  // On "?", the arrows with the other keys where they fit.
+  state.keysShown = true;
+  EXPECT_EQ(StatusLine::compose(state, 100),
+            "Space pause/resume  . one day  + faster  - slower  0 starting pace  q end the run"
+            "  arrows move");
+  EXPECT_EQ(StatusLine::compose(state, 62),
+            "Space pause . day + faster - slower 0 reset q end  arrows move");
+  EXPECT_EQ(StatusLine::compose(state, 61), "Space pause . day +/- pace 0 reset q end  arrows move");
+  EXPECT_EQ(StatusLine::compose(state, 52), "Space pause . day + faster - slower 0 reset q end");
+  state.part.reset();
+  EXPECT_EQ(StatusLine::compose(state, 100),
+            "Space pause/resume  . one day  + faster  - slower  0 starting pace  q end the run");
 }
 
 // Keys for a run, one for each wait (None: the wait lasts to its tick), on a clock that moves
@@ -102,8 +114,8 @@ struct KeyedRun {
 };
 
 constexpr console::Key NO_KEY = console::Key::of(console::Key::Kind::None);
-constexpr console::Key RIGHT_ARROW{console::Key::Kind::Special, 77};
-constexpr console::Key DOWN_ARROW{console::Key::Kind::Special, 80};
+constexpr console::Key RIGHT_ARROW{console::Key::Kind::Special, console::ARROW_RIGHT};
+constexpr console::Key DOWN_ARROW{console::Key::Kind::Special, console::ARROW_DOWN};
 
 Settings citySettings(int size) {
   Settings settings;
