@@ -109,21 +109,17 @@ TEST(BigCityScreenTest, TheSmallestWindowShowsAPart) {
     int rows;
   } smallest = {40, 7};
   PtySession session(SLOW_PROGRAM, {smallest.columns, smallest.rows, false});
-  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  session.send("y\r");
-  const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
+  const std::size_t mark = startAndDrawDays(session, 3);
   ASSERT_NE(mark, std::string::npos);
   const VtScreen screen = screenOf(session.output(), smallest.columns, smallest.rows, mark);
   EXPECT_EQ(screen.row(1).substr(0, 20), "*************** DAY ");
   const int status = smallest.rows - 1;
   EXPECT_NE(screen.row(status).find("rows 7-14 cols 1-20"), std::string::npos) << screen.text();
+  // Twenty cells across, and nothing right of them.
   for (int y = 2; y < status; ++y) {
     for (int x = 20; x < smallest.columns; ++x) EXPECT_EQ(screen.at(x, y).character, " ");
   }
-  const std::size_t cleared = session.output().find(CLEARING);
-  ASSERT_NE(cleared, std::string::npos);
-  EXPECT_EQ(screen.scrolls(),
-            screenOf(session.output(), smallest.columns, smallest.rows, cleared).scrolls());
+  EXPECT_EQ(scrollsSinceCleared(session.output(), smallest.columns, smallest.rows, mark), 0);
   endWithCtrlC(session);
 }
 

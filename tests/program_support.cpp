@@ -30,6 +30,19 @@ std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
   }
 }
 
+std::size_t startAndDrawDays(PtySession& session, int n) {
+  if (!session.waitFor(START, std::chrono::milliseconds(5000))) return std::string::npos;
+  session.send("y\r");
+  return waitForFrames(session, 0, n, std::chrono::milliseconds(5000));
+}
+
+int scrollsSinceCleared(const std::string& output, int columns, int rows, std::size_t length) {
+  const std::size_t cleared = output.find(CLEARING);
+  if (cleared == std::string::npos) return -1;
+  return screenOf(output, columns, rows, length).scrolls() -
+         screenOf(output, columns, rows, cleared).scrolls();
+}
+
 pid_t startWithInput(const Command& program, const std::string& input, int output, int otherEnd) {
   int in[2];
   if (::pipe(in) != 0) return -1;

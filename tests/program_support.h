@@ -46,6 +46,15 @@ std::size_t afterFrames(const std::string& output, std::size_t from, int n);
 std::size_t waitForFrames(PtySession& session, std::size_t from, int n,
                           std::chrono::milliseconds timeout);
 
+// Answers the start question once it is asked and reads until n days are drawn; the position
+// after the n-th, or npos.
+std::size_t startAndDrawDays(PtySession& session, int n);
+
+// A day's window, and whether it scrolled: the scrolls of the screen after `length` bytes
+// less those there were when the first run cleared the window (the Enter that answered the
+// question may have scrolled it), or -1 if it never did.
+int scrollsSinceCleared(const std::string& output, int columns, int rows, std::size_t length);
+
 // Starts program with input on a pipe as its standard input and `output` as its standard
 // output; the child closes `otherEnd` (the caller's end of output's pipe or socket).
 pid_t startWithInput(const Command& program, const std::string& input, int output, int otherEnd);

@@ -260,9 +260,7 @@ class TinyWindowTest : public ::testing::TestWithParam<TinyWindowCase> {};
 TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
   const TinyWindowCase& c = GetParam();
   PtySession session(FAST_PROGRAM, {c.columns, c.rows, false});
-  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
-  session.send("y\r");
-  const std::size_t mark = waitForFrames(session, 0, 3, milliseconds(5000));
+  const std::size_t mark = startAndDrawDays(session, 3);
   ASSERT_NE(mark, std::string::npos);
   const VtScreen screen = screenOf(session.output(), c.columns, c.rows, mark);
   EXPECT_EQ(screen.row(c.noticeRow), c.notice);
@@ -271,10 +269,8 @@ TEST_P(TinyWindowTest, GetsALineOnTheSizeNeeded) {
       EXPECT_TRUE(screen.isBlankRow(y)) << "row " << y;
     }
   }
-  // The days scroll nothing (the Enter that answered the question may have).
-  const std::size_t cleared = session.output().find(CLEARING);
-  ASSERT_NE(cleared, std::string::npos);
-  EXPECT_EQ(screen.scrolls(), screenOf(session.output(), c.columns, c.rows, cleared).scrolls());
+  // The days scroll nothing.
+  EXPECT_EQ(scrollsSinceCleared(session.output(), c.columns, c.rows, mark), 0);
   endWithCtrlC(session);
 }
 
