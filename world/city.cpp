@@ -69,6 +69,13 @@ Style styleOf(const Organism* organism) {
   if (isZombie(organism)) return Zombie::STYLE;
   return Style::EmptyCell;
 }
+// The same from the kind the grid keeps of the cell, without reading the organism: a big
+// city's organisms lie all over memory, its kinds in one array.
+Style styleOf(OrganismKind kind) {
+  if (kind == Human::KIND) return Human::STYLE;
+  if (kind == Zombie::KIND) return Zombie::STYLE;
+  return Style::EmptyCell;
+}
 
 // Asks for the memory of an organism about to be visited, all of its cache lines; changes
 // nothing else.
@@ -347,7 +354,7 @@ void City::displayCells(BoardForm form, BoardView view, int left, int top, bool 
   const int bottom = std::min(size(), view.top + view.rows);
   const int width = right - view.left;
   const auto kindAt = [this](int x, int y) {
-    return y < size() ? styleOf(grid[y][x]) : Style::EmptyCell;
+    return y < size() ? styleOf(grid.kindAt(x, y)) : Style::EmptyCell;
   };
   int row = top + 1;
   for (int y = view.top; y < bottom; y += down, ++row) {
@@ -376,7 +383,7 @@ bool City::noteDrawn(int x, int y) {
   unsigned char& drawn =
       shown_.kinds[static_cast<std::size_t>(y) * static_cast<std::size_t>(size()) +
                    static_cast<std::size_t>(x)];
-  const auto kind = static_cast<unsigned char>(styleOf(grid[y][x]));
+  const auto kind = static_cast<unsigned char>(styleOf(grid.kindAt(x, y)));
   const bool differs = drawn != kind;
   drawn = kind;
   return differs;
