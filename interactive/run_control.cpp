@@ -143,18 +143,17 @@ bool RunControl::moveView(int arrowCode) {
 }
 
 void RunControl::drawBoard(screen::Canvas& canvas, Board board, console::WindowSize window) {
+  const BoardForm cells = cellForm();
+  showPart(board, window, cells);
   if (board == Board::SizeNotice) {
     // A window of one row has no row 1: the notice takes the row there is.
     if (window.isKnown() && window.rows <= BoardLayout::FIRST_ROW) canvas.moveTo(0, 0);
     const int row = canvas.penY();
-    canvas.putText(BoardLayout::sizeNotice(city_.day, window, city_.settings(), cellForm()),
+    canvas.putText(BoardLayout::sizeNotice(city_.day, window, city_.settings(), cells),
                    screen::Style::Text);
-    showPart(board, window, cellForm());
     canvas.moveTo(0, row + 1);
     return;
   }
-  const BoardForm cells = cellForm();
-  showPart(board, window, cells);
   city_.display(BoardLayout::formOf(board, cells), partShown_);
   const BoardLayout::Area chart = BoardLayout::chartArea(board, window, city_.settings(), cells);
   if (chart.columns > 0) chart_.draw(canvas, chart.left, chart.top, chart.columns, chart.rows);
@@ -208,13 +207,13 @@ void RunControl::drawWaiting(std::uint64_t firstDayInMs) {
   // the notice in its place.
   int row = BoardLayout::FIRST_ROW;
   std::string line;
+  // Under a part of the city, the line stands where it will under the first day's part, and
+  // tells which part it is.
+  showPart(board, window, cells);
   if (board == Board::SizeNotice) {
     if (window.isKnown() && window.rows <= row) row = 0;
     line = BoardLayout::sizeNotice(city_.day, window, city_.settings(), cells);
-    showPart(board, window, cells);
   } else {
-    // The line stands where it will under the first day's part, and tells which part it is.
-    showPart(board, window, cells);
     row = BoardLayout::statusRow(board, city_.settings(), cells, partShown_);
     StatusLine::State state = statusState();
     state.firstDayInMs = firstDayInMs;
