@@ -9,7 +9,23 @@ namespace {
 constexpr int GETCH_END = -1;
 constexpr int ZERO_PREFIX = 0;
 
+// The Windows virtual-key codes of the arrows (winuser.h), fixed by the API.
+constexpr int VK_CODE_LEFT = 0x25;
+constexpr int VK_CODE_UP = 0x26;
+constexpr int VK_CODE_RIGHT = 0x27;
+constexpr int VK_CODE_DOWN = 0x28;
+
 }  // namespace
+
+int arrowOfVirtualKey(int virtualKey) {
+  switch (virtualKey) {
+    case VK_CODE_UP: return ARROW_UP;
+    case VK_CODE_DOWN: return ARROW_DOWN;
+    case VK_CODE_LEFT: return ARROW_LEFT;
+    case VK_CODE_RIGHT: return ARROW_RIGHT;
+    default: return 0;
+  }
+}
 
 int ConsoleKeys::next() {
   const int key = getch_();

@@ -1,6 +1,7 @@
 // The Windows console's keys as _getch gives them, turned into the keys readKey returns: both
 // extended prefixes, 0 and 0xE0, become the one prefix, and the code after it is passed on as
-// it is, so that F7 (0, 65) types no A and Shift+F6 (0, 89) no Y.
+// it is, so that F7 (0, 65) types no A and Shift+F6 (0, 89) no Y. An input record's arrow is
+// the code _getch gives it; no other virtual key is an arrow.
 #include "platform/console_keys.h"
 
 #include <gtest/gtest.h>
@@ -63,5 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EndAfterAPrefix", {0}, {EXT}},
         KeyCase{"End", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleKeysTest, InputRecordsArrowsAreTheCodesGetchGives) {
+  struct Case {
+    int virtualKey;
+    int code;
+  };
+  // VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT; VK_HOME, VK_PRIOR and 'A' are no arrows.
+  const Case cases[] = {{0x26, 72}, {0x28, 80}, {0x25, 75}, {0x27, 77},
+                        {0x24, 0},  {0x21, 0},  {'A', 0},   {0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(console::arrowOfVirtualKey(c.virtualKey), c.code) << c.virtualKey;
+  }
+}
 
 }  // namespace

@@ -583,12 +583,17 @@ Key waitForKeyUntil(std::uint64_t tick) {
     INPUT_RECORD record;
     DWORD read = 0;
     if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
-    // Only the press of a key that types an ASCII character; arrows, releases, focus and mouse
-    // records are dropped.
+    // Only the press of a key that types an ASCII character, or of an arrow (which moves the
+    // part of a big city shown); other keys, releases, focus and mouse records are dropped.
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
     if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar != 0 &&
         key.uChar.UnicodeChar < 0x80) {
       return Key::fromCode(key.uChar.UnicodeChar);
+    }
+    const int arrow = arrowOfVirtualKey(key.wVirtualKeyCode);
+    if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar == 0 &&
+        arrow != 0) {
+      return Key{Key::Kind::Special, arrow};
     }
   }
   sleepUntil(tick);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows program on a console, under wine inside tmux: the start question,
 # a run whose board is drawn from row 1 in the right colours, the census, the restart question
-# answered with n, and exit status 0. Runs the program for a short run (wine-env.sh).
+# answered with n, and exit status 0; a big city's part in half blocks, moved by an arrow. Runs the program for a short run (wine-env.sh).
 set -euo pipefail
 build_dir=$(cd "${1:?usage: smoke-under-wine.sh BUILD_DIR}" && pwd)
 source "$(dirname "$0")/wine-env.sh"
@@ -86,5 +86,25 @@ screen | sed -n 44p | grep -Eq '^\*{15} CENSUS for DAY [0-9]+ \*{15}$' || fail "
 tmux -L "$socket" send-keys -t smoke n Enter
 for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the program did not exit with 0 after q"
+
+# A city bigger than the window: the part around the view point in half blocks of both cells'
+# colours (a human over a zombie: blue on green), the status line naming its rows and columns,
+# and the right arrow moving it a quarter of the part.
+rm -f "$work/status"
+tmux -L "$socket" kill-session -t smoke
+tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
+  "wine '$program' --size 200 --humans 12000 --zombies 1500 --seed 7 --delay 200; echo \$? > '$work/status'; sleep 30"
+wait_for 'Ready to start the simulation\? \(Y or N\):' 60
+tmux -L "$socket" send-keys -t smoke y Enter
+wait_for 'rows 54-147 of 200, cols 51-150 of 200' 60 || fail "no part of the big city"
+wait_for $'\e\\[34m\e\\[42m▀|\e\\[42m\e\\[34m▀' 30 -e || fail "no human over a zombie in blue on green"
+tmux -L "$socket" send-keys -t smoke Right
+wait_for 'rows 54-147 of 200, cols 76-175 of 200' 10 || fail "the right arrow did not move the part"
+tmux -L "$socket" send-keys -t smoke q
+wait_for 'Simulation Ended: Run the simulation again\? \(Y or N\):' 10 || fail "q did not end the big run"
+tmux -L "$socket" send-keys -t smoke n Enter
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the big run did not exit with 0"
 echo "smoke: start question, board on rows 1-42 in colour, census below it, restart question, exit 0;"
-echo "       Space paused a run, q ended it with its census"
+echo "       Space paused a run, q ended it with its census; a big city's part in half blocks,"
+echo "       moved by the right arrow"
