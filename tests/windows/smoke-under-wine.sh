@@ -34,6 +34,16 @@ fail() {
   screen -e >&2
   exit 1
 }
+# Starts the program anew with the options $1 in the 100 x 50 window and answers its start
+# question.
+start_run() {
+  rm -f "$work/status"
+  tmux -L "$socket" kill-session -t smoke
+  tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
+    "wine '$program' $1; echo \$? > '$work/status'; sleep 30"
+  wait_for 'Ready to start the simulation\? \(Y or N\):' 60
+  tmux -L "$socket" send-keys -t smoke y Enter
+}
 
 tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
   "wine '$program' $short_run; echo \$? > '$work/status'; sleep 30"
@@ -68,12 +78,7 @@ status=$(cat "$work/status")
 
 # The keys of a run, on the real pace: Space pauses (the status line says so), q ends the run
 # with its census and the question.
-rm -f "$work/status"
-tmux -L "$socket" kill-session -t smoke
-tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
-  "wine '$program' $full_run; echo \$? > '$work/status'; sleep 30"
-wait_for 'Ready to start the simulation\? \(Y or N\):' 60
-tmux -L "$socket" send-keys -t smoke y Enter
+start_run "$full_run"
 wait_for '^Humans [0-9]+  Zombies [0-9]+  90 ms a day' 60
 tmux -L "$socket" send-keys -t smoke Space
 wait_for '^Humans [0-9]+  Zombies [0-9]+  90 ms a day  paused' 10 || fail "Space did not pause"
@@ -90,12 +95,7 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.2; done
 # A city bigger than the window: the part around the view point in half blocks of both cells'
 # colours (a human over a zombie: blue on green), the status line naming its rows and columns,
 # and the right arrow moving it a quarter of the part.
-rm -f "$work/status"
-tmux -L "$socket" kill-session -t smoke
-tmux -L "$socket" new-session -d -s smoke -x 100 -y 50 \
-  "wine '$program' --size 200 --humans 12000 --zombies 1500 --seed 7 --delay 200; echo \$? > '$work/status'; sleep 30"
-wait_for 'Ready to start the simulation\? \(Y or N\):' 60
-tmux -L "$socket" send-keys -t smoke y Enter
+start_run "--size 200 --humans 12000 --zombies 1500 --seed 7 --delay 200"
 wait_for 'rows 54-147 of 200, cols 51-150 of 200' 60 || fail "no part of the big city"
 wait_for $'\e\\[34m\e\\[42m▀|\e\\[42m\e\\[34m▀' 30 -e || fail "no human over a zombie in blue on green"
 tmux -L "$socket" send-keys -t smoke Right
