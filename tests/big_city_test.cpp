@@ -1,7 +1,7 @@
 // A city bigger than the window, without a terminal: the view point the arrows move, the
 // status line's rows and columns, and the run control drawing the whole city dense (with the
 // chart), in letters where the window shows no half blocks, and the part around the view
-// point, which an arrow moves.
+// point, which an arrow moves and a resize keeps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,6 +100,8 @@ TEST(StatusLineTest, SaysWhichPartOfTheCityIsShown) {
 struct KeyedRun {
   std::uint64_t now = 1000;
   std::deque<console::Key> keys;
+  // The window's sizes that each WindowChanged key brings, in turn.
+  std::deque<console::WindowSize> sizes;
   RunControl::Clock clock() {
     return {[this] { return now += 1; }, [this](std::uint64_t tick) { now = std::max(now, tick); }};
   }
@@ -108,6 +110,10 @@ struct KeyedRun {
       const console::Key key = keys.empty() ? console::Key::typed('q') : keys.front();
       if (!keys.empty()) keys.pop_front();
       if (key.kind == console::Key::Kind::None) now = std::max(now, tick);
+      if (key.kind == console::Key::Kind::WindowChanged && !sizes.empty()) {
+        fake_console::setWindowSize(sizes.front());
+        sizes.pop_front();
+      }
       return key;
     };
   }
@@ -200,6 +206,29 @@ TEST(BigCityRunTest, APartAroundTheViewPointThatTheArrowsMove) {
   expected.moveTo(0, BoardLayout::FIRST_ROW);
   city.display(BoardForm::Dense, parts[3]);
   EXPECT_EQ(boardCells(fake_console::canvas(), 2, 47, 100), boardCells(expected, 2, 47, 100));
+}
+
+// A resize keeps the view point: the part grows or shrinks around it. The part 75 .. 174 of a
+// 100 x 50 window, its middle at (125, 100), is 60 x 54 cells around that middle in a 60 x 30
+// window, and the same part again when the window is 100 x 50 once more.
+TEST(BigCityRunTest, AResizeKeepsTheViewPoint) {
+  FixedDraw fixed(0);
+  City city(citySettings(200));
+  placeLasting(city, {{10, 10}}, {{190, 190}});
+  fake_console::setWindowSize({100, 50});
+  KeyedRun run;
+  const console::Key resized = console::Key::of(console::Key::Kind::WindowChanged);
+  run.keys = {NO_KEY, console::Key::typed(' '), RIGHT_ARROW, resized, resized};
+  run.sizes = {{60, 30}, {100, 50}};
+  RunControl control(city, run.clock(), run.keyWait());
+  fake_console::forgetDays();
+  control.run();
+  fake_console::setWindowSize({});
+  ASSERT_EQ(fake_console::days().size(), 5u);
+  const std::string& small = fake_console::days()[3];
+  EXPECT_NE(small.find("rows 74-127 cols 96-155"), std::string::npos) << small;
+  const std::string& again = fake_console::days()[4];
+  EXPECT_NE(again.find("rows 54-147 of 200, cols 76-175 of 200"), std::string::npos) << again;
 }
 
 // A window that holds the whole city dense but not its compact board shows all of it a
