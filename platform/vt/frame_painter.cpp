@@ -24,21 +24,27 @@ bool FramePainter::throughCells(const WindowModel& model, int from, int to, int 
 
 void FramePainter::moveTo(const WindowModel& model, Paint paint, int x, int y,
                           TerminalCursor& cursor, std::string& out) {
-  // A day's cells only by moves: a line end could scroll a window that has just shrunk.
-  if (paint.order == Order::ByColour && paint.rowsKnown) {
-    cursor.moveTo(x, y, out);
-    return;
-  }
+  // A day's cells are written through only while the terminal does not wrap: in a window that
+  // has just become narrower, a wrap could scroll it.
+  const bool day = paint.order == Order::ByColour && paint.rowsKnown;
   if (cursor.positionKnown() && !cursor.wrapPending() && cursor.y() == y && cursor.x() < x &&
-      x - cursor.x() <= MAX_CELLS_THROUGH && cursor.attributeKnown()) {
+      x - cursor.x() <= MAX_CELLS_THROUGH && cursor.attributeKnown() &&
+      !(day && model.autowrap())) {
     // The cells between, as they are, when they cost no more than a move over them: they
-    // keep their own colours, so only where the colours in force are theirs.
+    // keep their own colours, so only where the colours in force are theirs. What they show
+    // is what the window shows already (a day's cells of the colour in force are written in
+    // row order, so none of those between is still to come).
     std::size_t cost = 0;
     for (int at = cursor.x(); at < x; ++at) cost += cursor.putCost(model.at(at, y).character);
-    if (throughCells(model, cursor.x(), x, y, cursor) && cost <= cursor.moveCost(x, y)) {
+    if (cost <= cursor.moveCost(x, y) && throughCells(model, cursor.x(), x, y, cursor)) {
       for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).character, out);
       return;
     }
+  }
+  // A day's cells only by moves: a line end could scroll a window that has just shrunk.
+  if (day) {
+    cursor.moveTo(x, y, out);
+    return;
   }
   // From a pending wrap, text goes on at the start of the next row by itself.
   if (cursor.positionKnown() && cursor.wrapPending() && model.autowrap() && y == cursor.y() + 1 &&
@@ -84,22 +90,39 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
       apply(change, cursor, out);
     }
   } else {
-    // The colour in force first, then the others in the order they first appear.
+    // The colour in force first, then the others in the order they first appear; each
+    // colour's cells in row order (a counting sort: a day has a hundred cells or so and a
+    // handful of colours).
     auto colourOf = [](const Change& change) {
       return change.eraseRest ? DEFAULT_ATTRIBUTE : attributeOf(change.cell.style);
     };
     colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
-    for (const Change& change : changes) {
-      if (std::find(colours_.begin(), colours_.end(), colourOf(change)) == colours_.end()) {
-        colours_.push_back(colourOf(change));
+    counts_.assign(1, 0);
+    ranks_.resize(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      const std::uint16_t colour = colourOf(changes[i]);
+      const auto found = std::find(colours_.begin(), colours_.end(), colour);
+      const auto rank = static_cast<std::size_t>(found - colours_.begin());
+      if (found == colours_.end()) {
+        colours_.push_back(colour);
+        counts_.push_back(0);
       }
+      ranks_[i] = rank;
+      ++counts_[rank];
     }
-    for (const std::uint16_t colour : colours_) {
-      for (const Change& change : changes) {
-        if (colourOf(change) != colour) continue;
-        moveTo(model, paint, change.x, change.y, cursor, out);
-        apply(change, cursor, out);
-      }
+    // Each colour's first place in the order, then each change in its place.
+    std::size_t place = 0;
+    for (std::size_t& count : counts_) {
+      const std::size_t cells = count;
+      count = place;
+      place += cells;
+    }
+    order_.resize(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) order_[counts_[ranks_[i]]++] = i;
+    for (const std::size_t i : order_) {
+      const Change& change = changes[i];
+      moveTo(model, paint, change.x, change.y, cursor, out);
+      apply(change, cursor, out);
     }
   }
   // The cursor where the model's is. A pending wrap is one only the last column's character

@@ -4,6 +4,7 @@
 // buffer; the caller owns the model, the cursor and the bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class FramePainter {
   FrontBuffer shown_;
   // Scratch space, kept from one paint to the next.
   std::vector<std::uint16_t> colours_;
+  std::vector<std::size_t> counts_;  // of each colour, then where its cells begin in order_
+  std::vector<std::size_t> ranks_;   // each change's colour, as its place in colours_
+  std::vector<std::size_t> order_;   // the changes in the order they are written
 };
 
 }  // namespace console

@@ -59,6 +59,13 @@ class TerminalCursor {
   // Colours nobody knows: no attribute the program writes has the high bits set.
   static constexpr std::uint16_t UNKNOWN_ATTRIBUTE = 0xFFFF;
 
+  // The shortest way to a cell, and its bytes: worked out once for a move.
+  struct Move {
+    enum How { Absolute, AlongRow, Vertical } how;
+    std::size_t cost;
+  };
+  Move bestMove(int x, int y) const;
+
   TerminalAbilities abilities_;
   int columns_ = 0;
   int rows_ = 0;
