@@ -145,6 +145,8 @@ TerminalCursor::Move TerminalCursor::bestMove(int x, int y) const {
 
 std::size_t TerminalCursor::moveCost(int x, int y) const { return bestMove(x, y).cost; }
 
+std::size_t TerminalCursor::alongRowCost(int from, int to) { return horizontalMove(from, to).cost; }
+
 void TerminalCursor::moveTo(int x, int y, std::string& out) {
   assert(x >= 0 && y >= 0);
   assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));

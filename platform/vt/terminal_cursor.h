@@ -32,6 +32,8 @@ class TerminalCursor {
   void moveUp(int rows, std::string& out);
   // The bytes moveTo would append.
   std::size_t moveCost(int x, int y) const;
+  // The bytes of the shortest move from column `from` to column `to` of the cursor's row.
+  static std::size_t alongRowCost(int from, int to);
   void setAttribute(std::uint16_t attribute, std::string& out);
 
   // One character of the canvas, in UTF-8 (or ASCII where the terminal has no UTF-8).
