@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "platform/styles.h"
 
@@ -11,13 +12,17 @@ namespace {
 // Cells written through, instead of moving over them, when that costs no more.
 constexpr int MAX_CELLS_THROUGH = 4;
 
+// The rows from the cursor's within which a relative move may be the shorter way in.
+constexpr int NEAR_ROWS = 4;
+
 // What the painter reckons, in bytes, when it weighs erasing part of a row against writing
-// its changes: a move over cells that are not written, and an erase with the visit to the
-// row it takes (a day writes its erases before its colours, so the row is visited once more).
+// its changes: a move over cells that are not written, and an erase (three bytes, and now and
+// then a colour change before it).
 constexpr std::size_t GAP_COST = 4;
 constexpr std::size_t ERASE_COST = 4;
-// A row with fewer cells turning blank is never worth weighing.
-constexpr int BLANKS_TO_WEIGH = 4;
+// A row with fewer cells turning blank is never worth weighing (a chart's column of a day turns
+// a few).
+constexpr int BLANKS_TO_WEIGH = 8;
 
 }  // namespace
 
@@ -41,10 +46,16 @@ void FramePainter::moveTo(const WindowModel& model, Paint paint, int x, int y,
     // The cells between, as they are, when they cost no more than a move over them: they
     // keep their own colours, so only where the colours in force are theirs. Each is written
     // as the model holds it: what the window shows already, or a change still to come.
+    const std::vector<Cell>& cells = model.row(y);
     std::size_t cost = 0;
-    for (int at = cursor.x(); at < x; ++at) cost += cursor.putCost(model.at(at, y).character);
-    if (cost <= cursor.moveCost(x, y) && throughCells(model, cursor.x(), x, y, cursor)) {
-      for (int at = cursor.x(); at < x; ++at) cursor.put(model.at(at, y).character, out);
+    bool through = true;
+    for (int at = cursor.x(); at < x && through; ++at) {
+      const Cell cell = static_cast<std::size_t>(at) < cells.size() ? cells[at] : BLANK;
+      through = attributeOf(cell.style) == cursor.attribute();
+      cost += cursor.putCost(cell.character);
+    }
+    if (through && cost <= cursor.moveCost(x, y)) {
+      for (int at = cursor.x(); at < x;) cursor.put(model.at(at++, y).character, out);
       return;
     }
   }
@@ -78,6 +89,10 @@ void FramePainter::moveTo(const WindowModel& model, Paint paint, int x, int y,
 
 const std::vector<FramePainter::Change>& FramePainter::eraseWhereCheaper(
     const WindowModel& model, const std::vector<Change>& changes, const TerminalCursor& cursor) {
+  // Most days turn no cell blank: a board's empty cell has a colour of its own.
+  int blanksInAll = 0;
+  for (const Change& change : changes) blanksInAll += change.cell == BLANK ? 1 : 0;
+  if (blanksInAll < BLANKS_TO_WEIGH) return changes;
   bool weighed = false;
   std::size_t begin = 0;
   while (begin < changes.size()) {
@@ -144,15 +159,14 @@ const std::vector<FramePainter::Change>& FramePainter::eraseWhereCheaper(
   return weighed ? erased_ : changes;
 }
 
-bool FramePainter::leftwardsCheaper(const std::vector<Change>& changes, std::size_t first,
-                                    std::size_t end, const TerminalCursor& cursor) const {
-  auto x = [&](std::size_t k) { return changes[order_[k]].x; };
-  const int y = changes[order_[first]].y;
-  std::size_t rightwards = cursor.moveCost(x(first), y);
-  for (std::size_t k = first; k + 1 < end; ++k) rightwards += cursor.alongRowCost(x(k) + 1, x(k + 1));
-  std::size_t leftwards = cursor.moveCost(x(end - 1), y);
-  for (std::size_t k = end - 1; k > first; --k) leftwards += cursor.alongRowCost(x(k) + 1, x(k - 1));
-  return leftwards < rightwards;
+bool FramePainter::leftwardsCheaper(std::size_t first, std::size_t end,
+                                    const TerminalCursor& cursor) const {
+  // The moves within the row cost about the same either way: the way in decides. From a row
+  // further away than a few the way in is a move to the cell, whichever it is.
+  const Change& left = sorted_[first];
+  const Change& right = sorted_[end - 1];
+  if (!cursor.positionKnown() || std::abs(cursor.y() - left.y) > NEAR_ROWS) return false;
+  return cursor.moveCost(right.x, right.y) < cursor.moveCost(left.x, left.y);
 }
 
 void FramePainter::apply(const Change& change, TerminalCursor& cursor, std::string& out) {
@@ -183,15 +197,24 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
     colours_.assign(1, cursor.attributeKnown() ? cursor.attribute() : DEFAULT_ATTRIBUTE);
     counts_.assign(2, 0);
     ranks_.resize(changes.size());
+    // (A style's colour found last is looked for first: runs of one style are common.)
+    screen::Style lastStyle = changes.empty() ? screen::Style::Text : changes[0].cell.style;
+    std::size_t lastRank = 0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
       std::size_t rank = 0;
       if (!changes[i].eraseRest) {
-        const std::uint16_t colour = attributeOf(changes[i].cell.style);
-        const auto found = std::find(colours_.begin(), colours_.end(), colour);
-        rank = 1 + static_cast<std::size_t>(found - colours_.begin());
-        if (found == colours_.end()) {
-          colours_.push_back(colour);
-          counts_.push_back(0);
+        if (lastRank > 0 && changes[i].cell.style == lastStyle) {
+          rank = lastRank;
+        } else {
+          const std::uint16_t colour = attributeOf(changes[i].cell.style);
+          const auto found = std::find(colours_.begin(), colours_.end(), colour);
+          rank = 1 + static_cast<std::size_t>(found - colours_.begin());
+          if (found == colours_.end()) {
+            colours_.push_back(colour);
+            counts_.push_back(0);
+          }
+          lastStyle = changes[i].cell.style;
+          lastRank = rank;
         }
       }
       ranks_[i] = rank;
@@ -204,39 +227,38 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
       count = place;
       place += cells;
     }
-    order_.resize(changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) order_[counts_[ranks_[i]]++] = i;
+    sorted_.resize(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) sorted_[counts_[ranks_[i]]++] = changes[i];
     // A colour's rows go from the top down or from the bottom up, whichever starts nearer the
     // cursor; the colour's cells of one row from left to right or from right to left,
     // whichever way its moves cost less from where the cursor stands.
-    auto write = [&](std::size_t i) {
-      const Change& change = changes[i];
+    auto write = [&](std::size_t k) {
+      const Change& change = sorted_[k];
       moveTo(model, paint, change.x, change.y, cursor, out);
       apply(change, cursor, out);
     };
     auto writeRow = [&](std::size_t first, std::size_t end) {
-      if (end - first < 2 || changes[order_[first]].eraseRest ||
-          !leftwardsCheaper(changes, first, end, cursor)) {
-        for (std::size_t k = first; k < end; ++k) write(order_[k]);
+      if (end - first < 2 || sorted_[first].eraseRest || !leftwardsCheaper(first, end, cursor)) {
+        for (std::size_t k = first; k < end; ++k) write(k);
       } else {
-        for (std::size_t k = end; k-- > first;) write(order_[k]);
+        for (std::size_t k = end; k-- > first;) write(k);
       }
     };
     auto rowEnd = [&](std::size_t first, std::size_t end) {
       std::size_t next = first + 1;
-      while (next < end && changes[order_[next]].y == changes[order_[first]].y) ++next;
+      while (next < end && sorted_[next].y == sorted_[first].y) ++next;
       return next;
     };
     auto rowStart = [&](std::size_t first, std::size_t end) {
       std::size_t start = end - 1;
-      while (start > first && changes[order_[start - 1]].y == changes[order_[end - 1]].y) --start;
+      while (start > first && sorted_[start - 1].y == sorted_[end - 1].y) --start;
       return start;
     };
     std::size_t first = 0;
     for (const std::size_t end : counts_) {
       if (first == end) continue;
-      const Change& top = changes[order_[first]];
-      const Change& bottom = changes[order_[end - 1]];
+      const Change& top = sorted_[first];
+      const Change& bottom = sorted_[end - 1];
       if (top.eraseRest || cursor.moveCost(top.x, top.y) <= cursor.moveCost(bottom.x, bottom.y)) {
         for (std::size_t row = first; row < end;) {
           const std::size_t next = rowEnd(row, end);

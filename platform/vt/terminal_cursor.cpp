@@ -29,6 +29,16 @@ class Sequence {
     while (*text != 0) add(*text++);
   }
   void addNumber(int value) {
+    // A window's rows and columns mostly have one or two digits.
+    if (value < 10) {
+      add(static_cast<char>('0' + value));
+      return;
+    }
+    if (value < 100) {
+      add(static_cast<char>('0' + value / 10));
+      add(static_cast<char>('0' + value % 10));
+      return;
+    }
     char reversed[12];
     int count = 0;
     do {
@@ -61,24 +71,29 @@ struct HorizontalMove {
   std::size_t cost;
 };
 
+// The cheapest way, the first of equals in the order Column, Forward, Back, Backspaces,
+// Return or ReturnForward.
 HorizontalMove horizontalMove(int from, int to) {
   if (from == to) return {Horizontal::Stay, 0};
   HorizontalMove best{Horizontal::Column, 2 + digits(to + 1) + 1};
-  auto consider = [&best](Horizontal how, std::size_t cost) {
-    if (cost < best.cost) best = {how, cost};
-  };
-  if (to > from) consider(Horizontal::Forward, stepCost(to - from));
-  if (to < from) {
-    consider(Horizontal::Back, stepCost(from - to));
-    if (from - to <= MAX_BACKSPACES) consider(Horizontal::Backspaces, std::size_t(from - to));
-    consider(to == 0 ? Horizontal::Return : Horizontal::ReturnForward,
-             to == 0 ? 1 : 1 + stepCost(to));
+  if (to > from) {
+    const std::size_t forward = stepCost(to - from);
+    if (forward < best.cost) best = {Horizontal::Forward, forward};
+    return best;
   }
+  const int back = from - to;
+  const std::size_t backCost = stepCost(back);
+  if (backCost < best.cost) best = {Horizontal::Back, backCost};
+  if (back <= MAX_BACKSPACES && std::size_t(back) < best.cost) {
+    best = {Horizontal::Backspaces, std::size_t(back)};
+  }
+  const std::size_t returnCost = to == 0 ? 1 : 1 + stepCost(to);
+  if (returnCost < best.cost) best = {to == 0 ? Horizontal::Return : Horizontal::ReturnForward, returnCost};
   return best;
 }
 
-void addHorizontal(HorizontalMove move, int from, int to, Sequence& sequence) {
-  switch (move.how) {
+void addHorizontal(Horizontal how, int from, int to, Sequence& sequence) {
+  switch (how) {
     case Horizontal::Stay: break;
     case Horizontal::Forward: sequence.addStep(to - from, vt::CURSOR_FORWARD); break;
     case Horizontal::Back: sequence.addStep(from - to, vt::CURSOR_BACK); break;
@@ -130,17 +145,16 @@ void TerminalCursor::windowCleared() {
   y_ = 0;
 }
 
-TerminalCursor::Move TerminalCursor::bestMove(int x, int y) const {
-  if (!positionKnown() || wrapPending()) return {Move::Absolute, absoluteCost(x, y)};
-  if (y == y_) return {Move::AlongRow, horizontalMove(x_, x).cost};
+inline TerminalCursor::Move TerminalCursor::bestMove(int x, int y) const {
+  if (!positionKnown() || wrapPending()) return {Move::Absolute, absoluteCost(x, y), 0};
+  const HorizontalMove along = horizontalMove(x_, x);
+  const int how = static_cast<int>(along.how);
+  if (y == y_) return {Move::AlongRow, along.cost, how};
+  // Never by line feeds: in a window that has just shrunk they could scroll it.
   const std::size_t absolute = absoluteCost(x, y);
-  // Never by line feeds: in a window that has just shrunk they could scroll it. The
-  // horizontal part is only counted when the vertical step alone costs less than the absolute
-  // move, which it mostly does not.
-  const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
-  if (vertical >= absolute) return {Move::Absolute, absolute};
-  const std::size_t viaVertical = vertical + horizontalMove(x_, x).cost;
-  return viaVertical < absolute ? Move{Move::Vertical, viaVertical} : Move{Move::Absolute, absolute};
+  const std::size_t viaVertical = stepCost(y > y_ ? y - y_ : y_ - y) + along.cost;
+  return viaVertical < absolute ? Move{Move::Vertical, viaVertical, how}
+                                : Move{Move::Absolute, absolute, 0};
 }
 
 std::size_t TerminalCursor::moveCost(int x, int y) const { return bestMove(x, y).cost; }
@@ -151,14 +165,15 @@ void TerminalCursor::moveTo(int x, int y, std::string& out) {
   assert(x >= 0 && y >= 0);
   assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));
   if (positionKnown() && !wrapPending() && x == x_ && y == y_) return;
+  const Move move = bestMove(x, y);
   Sequence sequence;
-  switch (bestMove(x, y).how) {
-    case Move::Absolute: addAbsolute(x, y, sequence); break;
-    case Move::AlongRow: addHorizontal(horizontalMove(x_, x), x_, x, sequence); break;
-    case Move::Vertical:
+  if (move.how == Move::Absolute) {
+    addAbsolute(x, y, sequence);
+  } else {
+    if (move.how == Move::Vertical) {
       sequence.addStep(y > y_ ? y - y_ : y_ - y, y > y_ ? vt::CURSOR_DOWN : vt::CURSOR_UP);
-      addHorizontal(horizontalMove(x_, x), x_, x, sequence);
-      break;
+    }
+    addHorizontal(static_cast<Horizontal>(move.along), x_, x, sequence);
   }
   sequence.appendTo(out);
   x_ = x;
@@ -172,7 +187,7 @@ void TerminalCursor::moveAlongRow(int x, std::string& out) {
     sequence.add('\r');
     x_ = 0;
   }
-  addHorizontal(horizontalMove(x_, x), x_, x, sequence);
+  addHorizontal(horizontalMove(x_, x).how, x_, x, sequence);
   sequence.appendTo(out);
   x_ = x;
 }
@@ -186,10 +201,9 @@ void TerminalCursor::moveUp(int rows, std::string& out) {
   if (wrapPending()) x_ = columns_ - 1;
 }
 
-void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
+void TerminalCursor::changeAttribute(std::uint16_t attribute, std::string& out) {
   // Without colours every attribute is the terminal's own: at most a plain reset goes out.
   if (!abilities_.colours) attribute = DEFAULT_ATTRIBUTE;
-  // Most cells of a day are written in the colours already in force.
   if (attributeKnown() && attribute == attribute_) return;
   appendSgrChange(attribute_, attributeKnown(), attribute, out);
   attribute_ = attribute;
@@ -199,9 +213,11 @@ std::size_t TerminalCursor::putCost(char32_t character) const {
   return characterCost(character, abilities_.utf8);
 }
 
-void TerminalCursor::put(char32_t character, std::string& out) {
+void TerminalCursor::putOutsideAscii(char32_t character, std::string& out) {
   appendCharacter(character, abilities_.utf8, out);
-  if (!positionKnown()) return;
+}
+
+void TerminalCursor::advanceAtEdge() {
   if (wrapPending()) {
     if (rows_ == 0 || y_ < rows_ - 1) ++y_;
     x_ = 0;
