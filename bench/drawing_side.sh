@@ -26,16 +26,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_text() {
-  local socket=$1 text=$2 limit=$3
-  for _ in $(seq "$((limit * 5))"); do
-    if tmux -L "$socket" capture-pane -p -t bench | grep -qF "$text"; then return 0; fi
-    sleep 0.2
-  done
-  echo "tmux pane on $socket never showed: $text" >&2
-  return 1
-}
-
 # The parts of a day, as callgrind_annotate names them.
 parts=("City::display" "FramePainter::paint" "PopulationChart::draw" "WindowModel::endFrame")
 

@@ -38,18 +38,6 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d
 # The bytes a process has written and its write calls so far (all of them go to the terminal).
 io_counts() { awk '/^wchar:/ { bytes = $2 } /^syscw:/ { calls = $2 } END { print bytes, calls }' "/proc/$1/io"; }
 
-# Waits until the tmux pane on SOCKET shows TEXT, asking every 0.2 s (tmux is asked, not the
-# program, and only near the end of a run so that the asking costs tmux next to nothing).
-wait_for_text() {
-  local socket=$1 text=$2 limit=$3
-  for _ in $(seq "$((limit * 5))"); do
-    if tmux -L "$socket" capture-pane -p -t bench | grep -qF "$text"; then return 0; fi
-    sleep 0.2
-  done
-  echo "tmux pane on $socket never showed: $text" >&2
-  return 1
-}
-
 # Starts a detached 100 x 50 tmux window on a server of its own that runs COMMAND; a UTF-8
 # locale so that the board is ruled as most users see it.
 start_window() {

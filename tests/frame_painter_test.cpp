@@ -33,6 +33,32 @@ struct Window {
   int rows;
 };
 
+// A cleared terminal of the window's size, and a model painted onto it day by day.
+struct PaintedWindow {
+  explicit PaintedWindow(Window window) : terminal(window.columns, window.rows) {
+    cursor.setWindow(window.columns, window.rows);
+    std::string out = "\x1b[H\x1b[2J";
+    cursor.windowCleared();
+    painter.windowCleared();
+    terminal.feed(out);
+    model.resize(window.columns, window.rows);
+    model.clear();
+    model.setAutowrap(false);
+  }
+  // Paints the day the model has just ended onto the terminal.
+  void paintDay() {
+    std::string out;
+    painter.paint(model, console::FramePainter::Order::ByColour, true, cursor, out);
+    model.presented();  // as the writer does: the next paint compares the rows changed after it
+    terminal.feed(out);
+  }
+
+  VtScreen terminal;
+  console::TerminalCursor cursor;
+  console::FramePainter painter;
+  console::WindowModel model;
+};
+
 class FramePainterTest : public ::testing::TestWithParam<Window> {};
 
 TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
@@ -43,18 +69,9 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
   const screen::Style styles[] = {screen::Style::Text, screen::Style::Human, screen::Style::Zombie,
                                   screen::Style::EmptyCell};
 
-  VtScreen terminal(window.columns, window.rows);
-  console::TerminalCursor cursor;
-  cursor.setWindow(window.columns, window.rows);
-  console::FramePainter painter;
-  std::string out = "\x1b[H\x1b[2J";
-  cursor.windowCleared();
-  painter.windowCleared();
-  terminal.feed(out);
-  console::WindowModel model;
-  model.resize(window.columns, window.rows);
-  model.clear();
-  model.setAutowrap(false);
+  PaintedWindow painted(window);
+  VtScreen& terminal = painted.terminal;
+  console::WindowModel& model = painted.model;
   // What each row of the window must show: the last frame that wrote it.
   std::vector<std::vector<VtScreen::Cell>> expected(
       static_cast<std::size_t>(window.rows),
@@ -66,8 +83,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
       // Someone else wrote to the window: the painter and the cursor know nothing more.
       for (int y = 0; y < window.rows; ++y) terminal.leaveText(y, std::string(200, '#'));
       for (auto& row : expected) row.assign(row.size(), VtScreen::Cell{"#"});
-      painter.forgetCells(window.columns);
-      cursor.forget();
+      painted.painter.forgetCells(window.columns);
+      painted.cursor.forget();
     }
     // Mostly small changes to the previous picture, sometimes rows of another length.
     model.beginFrame();
@@ -88,10 +105,7 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachFrame) {
       }
     }
     model.endFrame();
-    out.clear();
-    painter.paint(model, console::FramePainter::Order::ByColour, true, cursor, out);
-    model.presented();  // as the writer does: the next paint compares the rows changed after it
-    terminal.feed(out);
+    painted.paintDay();
 
     for (int y = first; y <= last; ++y) {
       auto& row = expected[static_cast<std::size_t>(y)];
@@ -123,18 +137,9 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachDayOfKeptRows) {
                         console::BLANK};
   auto anyKind = [&] { return kinds[random() % (sizeof kinds / sizeof kinds[0])]; };
 
-  VtScreen terminal(window.columns, window.rows);
-  console::TerminalCursor cursor;
-  cursor.setWindow(window.columns, window.rows);
-  console::FramePainter painter;
-  std::string out = "\x1b[H\x1b[2J";
-  cursor.windowCleared();
-  painter.windowCleared();
-  terminal.feed(out);
-  console::WindowModel model;
-  model.resize(window.columns, window.rows);
-  model.clear();
-  model.setAutowrap(false);
+  PaintedWindow painted(window);
+  VtScreen& terminal = painted.terminal;
+  console::WindowModel& model = painted.model;
 
   for (int day = 1; day <= 300; ++day) {
     model.beginFrame();
@@ -163,10 +168,7 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachDayOfKeptRows) {
     }
     model.moveTo(static_cast<int>(random() % window.columns), static_cast<int>(random() % window.rows));
     model.endFrame();
-    out.clear();
-    painter.paint(model, console::FramePainter::Order::ByColour, true, cursor, out);
-    model.presented();
-    terminal.feed(out);
+    painted.paintDay();
 
     for (int y = 0; y < window.rows; ++y) {
       for (int x = 0; x < window.columns; ++x) {
