@@ -18,13 +18,7 @@ seed=${SEED:-1798}
 days=${DAYS:-1000}
 delay=${DELAY:-5}
 
-out=$(mktemp -d /tmp/drawing_side.XXXXXX)
-sockets=()
-cleanup() {
-  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
-  if [ "${KEEP:-0}" = 1 ]; then echo "raw files kept in $out"; else rm -rf "$out"; fi
-}
-trap cleanup EXIT
+start_scratch drawing_side
 
 # The parts of a day, as callgrind_annotate names them.
 parts=("City::display" "FramePainter::paint" "PopulationChart::draw" "WindowModel::endFrame")

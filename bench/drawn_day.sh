@@ -21,13 +21,7 @@ days=${DAYS:-1000}
 pace_ms=90
 python=$(command -v python3)
 
-out=$(mktemp -d /tmp/drawn_day.XXXXXX)
-sockets=()
-cleanup() {
-  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
-  if [ "${KEEP:-0}" = 1 ]; then echo "raw files kept in $out"; else rm -rf "$out"; fi
-}
-trap cleanup EXIT
+start_scratch drawn_day
 
 # The CPU time a process has used so far, user and system together, in nanoseconds. The
 # scheduler's count (the first field of schedstat, summed over the threads) is the same time
