@@ -21,13 +21,7 @@ days=${DAYS:-1000}
 pace_ms=90
 python=$(command -v python3)
 
-out=$(mktemp -d /tmp/drawn_day.XXXXXX)
-sockets=()
-cleanup() {
-  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
-  if [ "${KEEP:-0}" = 1 ]; then echo "raw files kept in $out"; else rm -rf "$out"; fi
-}
-trap cleanup EXIT
+start_scratch drawn_day
 
 # The CPU time a process has used so far, user and system together, in nanoseconds. The
 # scheduler's count (the first field of schedstat, summed over the threads) is the same time
@@ -37,18 +31,6 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d
 
 # The bytes a process has written and its write calls so far (all of them go to the terminal).
 io_counts() { awk '/^wchar:/ { bytes = $2 } /^syscw:/ { calls = $2 } END { print bytes, calls }' "/proc/$1/io"; }
-
-# Waits until the tmux pane on SOCKET shows TEXT, asking every 0.2 s (tmux is asked, not the
-# program, and only near the end of a run so that the asking costs tmux next to nothing).
-wait_for_text() {
-  local socket=$1 text=$2 limit=$3
-  for _ in $(seq "$((limit * 5))"); do
-    if tmux -L "$socket" capture-pane -p -t bench | grep -qF "$text"; then return 0; fi
-    sleep 0.2
-  done
-  echo "tmux pane on $socket never showed: $text" >&2
-  return 1
-}
 
 # Starts a detached 100 x 50 tmux window on a server of its own that runs COMMAND; a UTF-8
 # locale so that the board is ruled as most users see it.

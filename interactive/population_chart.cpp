@@ -4,6 +4,7 @@
 #include <cassert>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "interactive/chart_scale.h"
 
@@ -129,6 +130,8 @@ void PopulationChart::composeWhole(const Scale& scale) {
                   screen::BLANK);
   changed_.assign(static_cast<std::size_t>(scale.rows), Changed{scale.columns, 0});
   allChanged_ = true;
+  // The picture is blank: every label row is composed again (its places are kept).
+  for (ComposedLine& line : composedLines_) line.y = -1;
   composePanelAxis(humansPanel());
   composePanelAxis(zombiesPanel());
   // The day axis under both panels.
@@ -186,6 +189,28 @@ void PopulationChart::composeColumn(int column) {
 }
 
 void PopulationChart::composeLine(int y, int from, std::initializer_list<Label> labels) {
+  auto composed = std::find_if(composedLines_.begin(), composedLines_.end(),
+                               [y](const ComposedLine& line) { return line.y == y; });
+  if (composed == composedLines_.end()) {
+    // A place left by a picture composed before, or a new one.
+    composed = std::find_if(composedLines_.begin(), composedLines_.end(),
+                            [](const ComposedLine& line) { return line.y < 0; });
+    if (composed == composedLines_.end()) {
+      composed = composedLines_.insert(composedLines_.end(), ComposedLine{-1, from, {}});
+    }
+    composed->y = y;
+  } else if (composed->from == from && sameLabels(composed->labels, labels)) {
+    return;
+  }
+  composed->from = from;
+  composed->labels.resize(labels.size());
+  auto into = composed->labels.begin();
+  for (const Label& label : labels) {
+    into->x = label.x;
+    into->text.assign(label.text);
+    into->style = label.style;
+    ++into;
+  }
   // Composed apart, then laid over the row: a cell that reads as before is not changed.
   line_.assign(static_cast<std::size_t>(scale_.columns - from), screen::BLANK);
   for (const Label& label : labels) {
@@ -202,16 +227,38 @@ void PopulationChart::composeLine(int y, int from, std::initializer_list<Label> 
   }
 }
 
+bool PopulationChart::sameLabels(const std::vector<ComposedLabel>& composed,
+                                 std::initializer_list<Label> labels) {
+  if (composed.size() != labels.size()) return false;
+  auto label = labels.begin();
+  for (const ComposedLabel& was : composed) {
+    if (was.x != label->x || was.text != label->text || was.style != label->style) return false;
+    ++label;
+  }
+  return true;
+}
+
+namespace {
+
+// Spells words around a number into text, in the room text already has.
+void spell(std::string& text, std::string_view before, int number, std::string_view after) {
+  text.assign(before);
+  text += std::to_string(number);  // short enough to need no room of its own
+  text.append(after);
+}
+
+}  // namespace
+
 void PopulationChart::composeLabels() {
   // Each panel's title: its board glyph in its board colours, and the highest count so far.
   const Panel humans = humansPanel();
   const Panel zombies = zombiesPanel();
+  spell(humansTitle_, " humans  highest ", highestHumans_, "");
+  spell(zombiesTitle_, " zombies  highest ", highestZombies_, "");
   composeLine(humans.firstRow - 1, plotLeft_,
-              {{plotLeft_, "H", Style::Human},
-               {plotLeft_ + 1, " humans  highest " + std::to_string(highestHumans_), PLAIN}});
+              {{plotLeft_, "H", Style::Human}, {plotLeft_ + 1, humansTitle_, PLAIN}});
   composeLine(zombies.firstRow - 1, plotLeft_,
-              {{plotLeft_, "Z", Style::Zombie},
-               {plotLeft_ + 1, " zombies  highest " + std::to_string(highestZombies_), PLAIN}});
+              {{plotLeft_, "Z", Style::Zombie}, {plotLeft_ + 1, zombiesTitle_, PLAIN}});
 
   // The days: the first under the axis's start and the last under the last column, or the
   // two as one range while they would stand too close to read apart; between them how many
@@ -222,21 +269,22 @@ void PopulationChart::composeLabels() {
     return;
   }
   const ChartScale scale(days(), plotColumns_);
-  const std::string first = "day 1";
+  const std::string_view first = "day 1";
   const int firstEnd = plotLeft_ + static_cast<int>(first.size());
-  const std::string last = "day " + std::to_string(days());
-  const int lastAt = plotLeft_ + scale.columnsUsed() - static_cast<int>(last.size());
-  const std::string perColumn = std::to_string(scale.daysPerColumn()) + " days a column";
+  spell(lastDay_, "day ", days(), "");
+  const int lastAt = plotLeft_ + scale.columnsUsed() - static_cast<int>(lastDay_.size());
+  spell(perColumn_, "", scale.daysPerColumn(), " days a column");
   const bool perColumnFits = scale.daysPerColumn() > 1 &&
-                             firstEnd + 2 + static_cast<int>(perColumn.size()) + 2 <= lastAt;
+                             firstEnd + 2 + static_cast<int>(perColumn_.size()) + 2 <= lastAt;
   if (days() == 1) {
     composeLine(row, 0, {{plotLeft_, first, PLAIN}});
   } else if (lastAt < firstEnd + 3) {
-    composeLine(row, 0, {{plotLeft_, "days 1-" + std::to_string(days()), PLAIN}});
+    spell(range_, "days 1-", days(), "");
+    composeLine(row, 0, {{plotLeft_, range_, PLAIN}});
   } else {
     composeLine(row, 0,
                 {{plotLeft_, first, PLAIN},
-                 {lastAt, last, PLAIN},
-                 {firstEnd + 2, perColumnFits ? perColumn : std::string(), PLAIN}});
+                 {lastAt, lastDay_, PLAIN},
+                 {firstEnd + 2, perColumnFits ? std::string_view(perColumn_) : std::string_view(), PLAIN}});
   }
 }

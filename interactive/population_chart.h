@@ -11,6 +11,7 @@
 #include <climits>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/canvas.h"
@@ -77,10 +78,31 @@ class PopulationChart {
   // Text of a label row, from column `from` to the picture's edge: blank but for the labels.
   struct Label {
     int x;
-    std::string text;
+    std::string_view text;
     screen::Style style;
   };
   void composeLine(int y, int from, std::initializer_list<Label> labels);
+  // The label rows as last composed into the picture: a row whose labels read the same is
+  // left as it is.
+  struct ComposedLabel {
+    int x;
+    std::string text;
+    screen::Style style;
+  };
+  struct ComposedLine {
+    int y;
+    int from;
+    std::vector<ComposedLabel> labels;
+  };
+  static bool sameLabels(const std::vector<ComposedLabel>& composed,
+                         std::initializer_list<Label> labels);
+  // The labels' words, spelt anew each day into the same strings: a day allocates nothing.
+  std::string humansTitle_;
+  std::string zombiesTitle_;
+  std::string lastDay_;
+  std::string perColumn_;
+  std::string range_;
+  std::vector<ComposedLine> composedLines_;
 
   std::vector<Counts> days_;
   int highestHumans_ = 0;

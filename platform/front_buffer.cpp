@@ -9,6 +9,20 @@ namespace {
 // A cell no model holds: a row of them is written in full.
 constexpr Cell UNKNOWN_CELL{0, screen::Style::Text};
 
+// The place of the lowest bit set in bits (not 0).
+int lowestBit(std::uint64_t bits) {
+  int place = 0;
+#if defined(__GNUC__)
+  place = __builtin_ctzll(bits);
+#else
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++place;
+  }
+#endif
+  return place;
+}
+
 }  // namespace
 
 void FrontBuffer::windowCleared() {
@@ -48,7 +62,7 @@ const std::vector<FrontBuffer::Change>& FrontBuffer::diff(const WindowModel& mod
     if (!compareAll_ && !textBlanks && span.to != WindowModel::WHOLE_ROW) {
       // Only some cells of the row changed (a day's board, a chart's new column): only they
       // are compared.
-      diffSpan(cells, shown, static_cast<int>(y), span, columns);
+      diffSpan(cells, shown, static_cast<int>(y), model.changedCells(static_cast<int>(y)), columns);
       continue;
     }
     auto capped = [columns](std::size_t x) {
@@ -97,17 +111,27 @@ const std::vector<FrontBuffer::Change>& FrontBuffer::diff(const WindowModel& mod
 }
 
 void FrontBuffer::diffSpan(const std::vector<Cell>& cells, std::vector<Cell>& shown, int y,
-                           WindowModel::Span span, int columns) {
-  const int to = columns > 0 ? std::min(span.to, columns) : span.to;
-  for (int x = span.from; x < to; ++x) {
-    const auto at = static_cast<std::size_t>(x);
-    const Cell after = at < cells.size() ? cells[at] : BLANK;
-    const Cell before = at < shown.size() ? shown[at] : BLANK;
-    if (after == before) continue;
-    changes_.push_back({x, y, after, false});
-    if (at >= shown.size()) shown.resize(at + 1, BLANK);
-    shown[at] = after;
+                           const std::vector<std::uint64_t>& marked, int columns) {
+  // Only the cells the model marked, from the lowest column up, to the window's edge.
+  const std::size_t words =
+      columns > 0 ? std::min(marked.size(), (static_cast<std::size_t>(columns) + 63) / 64)
+                  : marked.size();
+  for (std::size_t word = 0; word < words; ++word) {
+    for (std::uint64_t bits = marked[word]; bits != 0; bits &= bits - 1) {
+      const auto at = word * 64 + static_cast<std::size_t>(lowestBit(bits));
+      if (columns > 0 && at >= static_cast<std::size_t>(columns)) break;  // the last word's rest
+      const Cell after = at < cells.size() ? cells[at] : BLANK;
+      const Cell before = at < shown.size() ? shown[at] : BLANK;
+      if (after == before) continue;
+      changes_.push_back({static_cast<int>(at), y, after, false});
+      if (at >= shown.size()) shown.resize(at + 1, BLANK);
+      shown[at] = after;
+    }
   }
+  trimShown(shown);
+}
+
+void FrontBuffer::trimShown(std::vector<Cell>& shown) {
   // What is shown ends at its last glyph.
   while (!shown.empty() && shown.back() == BLANK) shown.pop_back();
 }

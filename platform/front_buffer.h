@@ -44,9 +44,10 @@ class FrontBuffer {
   const std::vector<Change>& diff(const WindowModel& model, int columns, bool textBlanks);
 
  private:
-  // The changes within the columns of span of row y, which the model reports changed.
+  // The changes among the cells of row y that the model marked as put or written.
   void diffSpan(const std::vector<Cell>& cells, std::vector<Cell>& shown, int y,
-                WindowModel::Span span, int columns);
+                const std::vector<std::uint64_t>& marked, int columns);
+  static void trimShown(std::vector<Cell>& shown);
 
   bool known_ = false;
   bool compareAll_ = true;

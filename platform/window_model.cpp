@@ -4,11 +4,8 @@
 #include <cassert>
 
 namespace console {
-namespace {
-
-const std::vector<Cell> NO_CELLS;
-
-}  // namespace
+const std::vector<std::uint64_t> WindowModel::NO_CHANGED_CELLS;
+const std::vector<Cell> WindowModel::NO_CELLS;
 
 void WindowModel::resize(int columns, int rows) {
   assert(columns >= 0 && rows >= 0);
@@ -113,6 +110,9 @@ void WindowModel::presented() {
   for (Row& row : grid_) {
     row.writtenTo = 0;
     // A row the day has started stays marked: the day's writes to it need not mark it again.
+    if (row.changed.from < row.changed.to) {
+      std::fill(row.changedCells.begin(), row.changedCells.end(), 0);
+    }
     row.changed = row.writtenThisFrame ? Span{0, WHOLE_ROW} : Span{0, 0};
   }
 }
@@ -121,18 +121,14 @@ int WindowModel::writtenSincePresented(int y) const {
   return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[y].writtenTo : 0;
 }
 
-const std::vector<Cell>& WindowModel::row(int y) const {
-  return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[y].cells : NO_CELLS;
-}
-
 Cell WindowModel::at(int x, int y) const {
   const std::vector<Cell>& cells = row(y);
   return x >= 0 && static_cast<std::size_t>(x) < cells.size() ? cells[x] : BLANK;
 }
 
-WindowModel::Row& WindowModel::rowAt(int y) {
+WindowModel::Row& WindowModel::grownTo(int y) {
   assert(y >= 0 && (rows_ == 0 || y < rows_));
-  if (static_cast<std::size_t>(y) >= grid_.size()) grid_.resize(static_cast<std::size_t>(y) + 1);
+  grid_.resize(static_cast<std::size_t>(y) + 1);
   return grid_[static_cast<std::size_t>(y)];
 }
 
@@ -183,7 +179,7 @@ void WindowModel::putTextByte(unsigned char byte) {
       if (x > row.cells.size()) row.cells.resize(x, BLANK);
       row.cells.push_back(cell);
     }
-    markChanged(row, x_, x_ + 1);
+    markCell(row, x_);
     row.day = 0;
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -198,19 +194,27 @@ void WindowModel::put(char32_t character, screen::Style style) {
     Row& row = rowAt(y_);
     if (!row.writtenThisFrame) startRowOfFrame(row);
     if (row.kept) {
-      // On a kept row what is put is the day's too; a run of cells is one part.
-      if (!row.covered.empty() && row.covered.back().to == x_) {
-        ++row.covered.back().to;
-      } else {
+      // On a kept row what is put is the day's too; a run of cells is one part, and a cell in
+      // the part last kept is in it already.
+      Span* last = row.covered.empty() ? nullptr : &row.covered.back();
+      if (last != nullptr && last->to == x_) {
+        ++last->to;
+      } else if (last == nullptr || x_ < last->from || x_ >= last->to) {
         row.covered.push_back({x_, x_ + 1});
       }
     }
     const auto x = static_cast<std::size_t>(x_);
     const Cell cell{character, style};
-    if (x >= row.cells.size()) row.cells.resize(x + 1, BLANK);
-    if (row.cells[x] != cell) {
-      row.cells[x] = cell;
-      markChanged(row, x_, x_ + 1);
+    if (x < row.cells.size()) {
+      if (row.cells[x] != cell) {
+        row.cells[x] = cell;
+        markCell(row, x_);
+      }
+    } else {
+      // A row written anew grows a cell at a time.
+      if (x > row.cells.size()) row.cells.resize(x, BLANK);
+      row.cells.push_back(cell);
+      if (cell != BLANK) markCell(row, x_);
     }
     if (row.writtenTo <= x_) row.writtenTo = x_ + 1;
   }
@@ -230,6 +234,16 @@ void WindowModel::startRowOfFrame(Row& row) const {
 }
 
 void WindowModel::markChanged(Row& row, int from, int to) {
+  // A row written anew is compared whole: its cells need no marks.
+  if (row.changed.from == 0 && row.changed.to == WHOLE_ROW) return;
+  if (to - from == 1) {
+    // One cell: its bit, for a presentation that compares only the cells marked.
+    const auto word = static_cast<std::size_t>(from) / 64;
+    if (word >= row.changedCells.size()) row.changedCells.resize(word + 1, 0);
+    row.changedCells[word] |= std::uint64_t{1} << (static_cast<unsigned>(from) % 64);
+  } else {
+    assert(to == WHOLE_ROW);
+  }
   if (row.changed.from >= row.changed.to) {
     row.changed = {from, to};
     return;
@@ -345,8 +359,11 @@ bool WindowModel::keepRow(int y, int from, int to) {
 }
 
 void WindowModel::blankWhatWasNotKept(Row& row) {
-  std::sort(row.covered.begin(), row.covered.end(),
-            [](const Span& a, const Span& b) { return a.from < b.from; });
+  // Mostly in order already: the board's part, then the chart's.
+  auto earlier = [](const Span& a, const Span& b) { return a.from < b.from; };
+  if (!std::is_sorted(row.covered.begin(), row.covered.end(), earlier)) {
+    std::sort(row.covered.begin(), row.covered.end(), earlier);
+  }
   std::vector<Cell>& cells = row.cells;
   std::size_t x = 0;
   auto blankUpTo = [&](std::size_t end) {

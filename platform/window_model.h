@@ -32,7 +32,10 @@ class WindowModel : public screen::Canvas {
   // The rows the grid holds: the window's, or as many as text reached when it has none.
   int rowCount() const { return static_cast<int>(rows_ > 0 ? rows_ : grid_.size()); }
   // The cells of row y from column 0; past them the row is blank.
-  const std::vector<Cell>& row(int y) const;
+  const std::vector<Cell>& row(int y) const {
+    return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[static_cast<std::size_t>(y)].cells
+                                                                : NO_CELLS;
+  }
   Cell at(int x, int y) const;
 
   // On, a character in the last column leaves a wrap pending and the next one starts the next
@@ -99,6 +102,13 @@ class WindowModel : public screen::Canvas {
     if (y < 0 || static_cast<std::size_t>(y) >= grid_.size()) return {0, 0};
     return grid_[static_cast<std::size_t>(y)].changed;
   }
+  // Bit x % 64 of word x / 64: cell x of row y was put or written since the last
+  // presentation. It names every cell that may have changed where changedSpan(y) is not the
+  // whole row; the words may end before the row does (no bit past them is set).
+  const std::vector<std::uint64_t>& changedCells(int y) const {
+    return static_cast<std::size_t>(y) < grid_.size() ? grid_[static_cast<std::size_t>(y)].changedCells
+                                                      : NO_CHANGED_CELLS;
+  }
   void presented();
 
  private:
@@ -107,6 +117,7 @@ class WindowModel : public screen::Canvas {
     bool continuesAbove = false;  // text wrapped into it from the row above
     bool writtenThisFrame = false;
     Span changed{0, 0};  // since the last presentation
+    std::vector<std::uint64_t> changedCells;  // the cells in it, while it is not the whole row
     int writtenTo = 0;
     // The day that wrote it last, counted from 1; 0 once text or a clearing changed it.
     unsigned day = 0;
@@ -118,9 +129,19 @@ class WindowModel : public screen::Canvas {
     bool kept = false;
     std::vector<Span> covered;
   };
-  Row& rowAt(int y);
+  Row& rowAt(int y) {
+    return static_cast<std::size_t>(y) < grid_.size() ? grid_[static_cast<std::size_t>(y)]
+                                                      : grownTo(y);
+  }
+  Row& grownTo(int y);
+  static const std::vector<std::uint64_t> NO_CHANGED_CELLS;
+  static const std::vector<Cell> NO_CELLS;
   void rewrapCursorLine(int columns);
   static void markChanged(Row& row, int from, int to);
+  // The same for one cell, where most of the day's calls end at once.
+  static void markCell(Row& row, int x) {
+    if (row.changed.from != 0 || row.changed.to != WHOLE_ROW) markChanged(row, x, x + 1);
+  }
   static void blankWhatWasNotKept(Row& row);
   void putTextByte(unsigned char byte);
   // A day writes a row anew: the first time it reaches it, the row is blanked.

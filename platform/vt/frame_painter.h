@@ -4,6 +4,7 @@
 // buffer; the caller owns the model, the cursor and the bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,11 +49,24 @@ class FramePainter {
   // The cells from..to-1 of row y can be written as they are in the colours in force.
   static bool throughCells(const WindowModel& model, int from, int to, int y,
                            const TerminalCursor& cursor);
+  // A day's cells first..end-1 of sorted_, of one colour and one row, are better written from
+  // the right end to the left: the cursor stands nearer that end.
+  bool leftwardsCheaper(std::size_t first, std::size_t end, const TerminalCursor& cursor) const;
   void apply(const Change& change, TerminalCursor& cursor, std::string& out);
+  // The changes of a day, where a row turns mostly blank (a chart drawn anew at another
+  // scale) with the row erased from a change on and its glyphs from there written again, when
+  // that costs fewer bytes; the changes as they are where no row does.
+  const std::vector<Change>& eraseWhereCheaper(const WindowModel& model,
+                                               const std::vector<Change>& changes,
+                                               const TerminalCursor& cursor);
 
   FrontBuffer shown_;
   // Scratch space, kept from one paint to the next.
   std::vector<std::uint16_t> colours_;
+  std::vector<std::size_t> counts_;  // of each colour, then where its cells begin in sorted_
+  std::vector<std::size_t> ranks_;   // each change's colour, as its place in colours_
+  std::vector<Change> sorted_;       // the changes in the order they are written
+  std::vector<Change> erased_;       // the changes with some rows erased instead
 };
 
 }  // namespace console

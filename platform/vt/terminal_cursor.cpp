@@ -11,30 +11,55 @@ namespace console {
 namespace {
 
 std::size_t digits(int value) {
-  std::size_t count = 1;
-  for (; value >= 10; value /= 10) ++count;
+  if (value < 10) return 1;
+  if (value < 100) return 2;
+  std::size_t count = 3;
+  for (value /= 1000; value > 0; value /= 10) ++count;
   return count;
 }
 
 // "ESC [ n X", with n left out when it is 1.
 std::size_t stepCost(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
-void appendNumber(int value, std::string& out) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) out += digits[--count];
-}
+// A sequence is put together here and appended at once: a day appends some hundred of them.
+class Sequence {
+ public:
+  void add(char byte) { bytes_[length_++] = byte; }
+  void add(const char* text) {
+    while (*text != 0) add(*text++);
+  }
+  void addNumber(int value) {
+    // A window's rows and columns mostly have one or two digits.
+    if (value < 10) {
+      add(static_cast<char>('0' + value));
+      return;
+    }
+    if (value < 100) {
+      add(static_cast<char>('0' + value / 10));
+      add(static_cast<char>('0' + value % 10));
+      return;
+    }
+    char reversed[12];
+    int count = 0;
+    do {
+      reversed[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (count > 0) add(reversed[--count]);
+  }
+  void addStep(int n, char final) {
+    assert(n > 0);
+    add(vt::CSI);
+    if (n != 1) addNumber(n);
+    add(final);
+  }
+  void appendTo(std::string& out) const { out.append(bytes_, length_); }
 
-void appendStep(int n, char final, std::string& out) {
-  assert(n > 0);
-  out += vt::CSI;
-  if (n != 1) appendNumber(n, out);
-  out += final;
-}
+ private:
+  // The longest: a vertical step and a horizontal one with two ten-digit numbers.
+  char bytes_[48];
+  std::size_t length_ = 0;
+};
 
 // The ways to go from column `from` to column `to` within a row.
 enum class Horizontal { Stay, Forward, Back, Backspaces, Return, ReturnForward, Column };
@@ -46,37 +71,44 @@ struct HorizontalMove {
   std::size_t cost;
 };
 
+// The cheapest way, the first of equals in the order Column, Forward, Back, Backspaces,
+// Return or ReturnForward.
 HorizontalMove horizontalMove(int from, int to) {
   if (from == to) return {Horizontal::Stay, 0};
   HorizontalMove best{Horizontal::Column, 2 + digits(to + 1) + 1};
-  auto consider = [&best](Horizontal how, std::size_t cost) {
-    if (cost < best.cost) best = {how, cost};
-  };
-  if (to > from) consider(Horizontal::Forward, stepCost(to - from));
-  if (to < from) {
-    consider(Horizontal::Back, stepCost(from - to));
-    if (from - to <= MAX_BACKSPACES) consider(Horizontal::Backspaces, std::size_t(from - to));
-    consider(to == 0 ? Horizontal::Return : Horizontal::ReturnForward,
-             to == 0 ? 1 : 1 + stepCost(to));
+  if (to > from) {
+    const std::size_t forward = stepCost(to - from);
+    if (forward < best.cost) best = {Horizontal::Forward, forward};
+    return best;
   }
+  const int back = from - to;
+  const std::size_t backCost = stepCost(back);
+  if (backCost < best.cost) best = {Horizontal::Back, backCost};
+  if (back <= MAX_BACKSPACES && std::size_t(back) < best.cost) {
+    best = {Horizontal::Backspaces, std::size_t(back)};
+  }
+  const std::size_t returnCost = to == 0 ? 1 : 1 + stepCost(to);
+  if (returnCost < best.cost) best = {to == 0 ? Horizontal::Return : Horizontal::ReturnForward, returnCost};
   return best;
 }
 
-void appendHorizontal(HorizontalMove move, int from, int to, std::string& out) {
-  switch (move.how) {
+void addHorizontal(Horizontal how, int from, int to, Sequence& sequence) {
+  switch (how) {
     case Horizontal::Stay: break;
-    case Horizontal::Forward: appendStep(to - from, vt::CURSOR_FORWARD, out); break;
-    case Horizontal::Back: appendStep(from - to, vt::CURSOR_BACK, out); break;
-    case Horizontal::Backspaces: out.append(static_cast<std::size_t>(from - to), '\b'); break;
-    case Horizontal::Return: out += '\r'; break;
+    case Horizontal::Forward: sequence.addStep(to - from, vt::CURSOR_FORWARD); break;
+    case Horizontal::Back: sequence.addStep(from - to, vt::CURSOR_BACK); break;
+    case Horizontal::Backspaces:
+      for (int i = to; i < from; ++i) sequence.add('\b');
+      break;
+    case Horizontal::Return: sequence.add('\r'); break;
     case Horizontal::ReturnForward:
-      out += '\r';
-      appendStep(to, vt::CURSOR_FORWARD, out);
+      sequence.add('\r');
+      sequence.addStep(to, vt::CURSOR_FORWARD);
       break;
     case Horizontal::Column:
-      out += vt::CSI;
-      appendNumber(to + 1, out);
-      out += vt::CURSOR_TO_COLUMN;
+      sequence.add(vt::CSI);
+      sequence.addNumber(to + 1);
+      sequence.add(vt::CURSOR_TO_COLUMN);
       break;
   }
 }
@@ -85,14 +117,14 @@ std::size_t absoluteCost(int x, int y) {
   return 3 + digits(y + 1) + (x > 0 ? 1 + digits(x + 1) : 0);
 }
 
-void appendAbsolute(int x, int y, std::string& out) {
-  out += vt::CSI;
-  appendNumber(y + 1, out);
+void addAbsolute(int x, int y, Sequence& sequence) {
+  sequence.add(vt::CSI);
+  sequence.addNumber(y + 1);
   if (x > 0) {
-    out += ';';
-    appendNumber(x + 1, out);
+    sequence.add(';');
+    sequence.addNumber(x + 1);
   }
-  out += vt::CURSOR_TO_CELL;
+  sequence.add(vt::CURSOR_TO_CELL);
 }
 
 }  // namespace
@@ -113,54 +145,66 @@ void TerminalCursor::windowCleared() {
   y_ = 0;
 }
 
-std::size_t TerminalCursor::moveCost(int x, int y) const {
-  if (!positionKnown() || wrapPending()) return absoluteCost(x, y);
-  if (y == y_) return horizontalMove(x_, x).cost;
-  std::size_t best = absoluteCost(x, y);
-  const std::size_t vertical = stepCost(y > y_ ? y - y_ : y_ - y);
+inline TerminalCursor::Move TerminalCursor::bestMove(int x, int y) const {
+  if (!positionKnown() || wrapPending()) return {Move::Absolute, absoluteCost(x, y), 0};
+  const HorizontalMove along = horizontalMove(x_, x);
+  const int how = static_cast<int>(along.how);
+  if (y == y_) return {Move::AlongRow, along.cost, how};
   // Never by line feeds: in a window that has just shrunk they could scroll it.
-  const std::size_t viaVertical = vertical + horizontalMove(x_, x).cost;
-  if (viaVertical < best) best = viaVertical;
-  return best;
+  const std::size_t absolute = absoluteCost(x, y);
+  const std::size_t viaVertical = stepCost(y > y_ ? y - y_ : y_ - y) + along.cost;
+  return viaVertical < absolute ? Move{Move::Vertical, viaVertical, how}
+                                : Move{Move::Absolute, absolute, 0};
 }
+
+std::size_t TerminalCursor::moveCost(int x, int y) const { return bestMove(x, y).cost; }
+
+std::size_t TerminalCursor::alongRowCost(int from, int to) { return horizontalMove(from, to).cost; }
 
 void TerminalCursor::moveTo(int x, int y, std::string& out) {
   assert(x >= 0 && y >= 0);
   assert((columns_ == 0 || x < columns_) && (rows_ == 0 || y < rows_));
   if (positionKnown() && !wrapPending() && x == x_ && y == y_) return;
-  const std::size_t cost = moveCost(x, y);
-  if (!positionKnown() || wrapPending() || cost == absoluteCost(x, y)) {
-    appendAbsolute(x, y, out);
-  } else if (y == y_) {
-    appendHorizontal(horizontalMove(x_, x), x_, x, out);
+  const Move move = bestMove(x, y);
+  Sequence sequence;
+  if (move.how == Move::Absolute) {
+    addAbsolute(x, y, sequence);
   } else {
-    appendStep(y > y_ ? y - y_ : y_ - y, y > y_ ? vt::CURSOR_DOWN : vt::CURSOR_UP, out);
-    appendHorizontal(horizontalMove(x_, x), x_, x, out);
+    if (move.how == Move::Vertical) {
+      sequence.addStep(y > y_ ? y - y_ : y_ - y, y > y_ ? vt::CURSOR_DOWN : vt::CURSOR_UP);
+    }
+    addHorizontal(static_cast<Horizontal>(move.along), x_, x, sequence);
   }
+  sequence.appendTo(out);
   x_ = x;
   y_ = y;
 }
 
 void TerminalCursor::moveAlongRow(int x, std::string& out) {
   assert(positionKnown() && x >= 0);
+  Sequence sequence;
   if (wrapPending()) {
-    out += '\r';
+    sequence.add('\r');
     x_ = 0;
   }
-  appendHorizontal(horizontalMove(x_, x), x_, x, out);
+  addHorizontal(horizontalMove(x_, x).how, x_, x, sequence);
+  sequence.appendTo(out);
   x_ = x;
 }
 
 void TerminalCursor::moveUp(int rows, std::string& out) {
   assert(positionKnown() && rows > 0);
-  appendStep(rows, vt::CURSOR_UP, out);
+  Sequence sequence;
+  sequence.addStep(rows, vt::CURSOR_UP);
+  sequence.appendTo(out);
   y_ = y_ > rows ? y_ - rows : 0;
   if (wrapPending()) x_ = columns_ - 1;
 }
 
-void TerminalCursor::setAttribute(std::uint16_t attribute, std::string& out) {
+void TerminalCursor::changeAttribute(std::uint16_t attribute, std::string& out) {
   // Without colours every attribute is the terminal's own: at most a plain reset goes out.
   if (!abilities_.colours) attribute = DEFAULT_ATTRIBUTE;
+  if (attributeKnown() && attribute == attribute_) return;
   appendSgrChange(attribute_, attributeKnown(), attribute, out);
   attribute_ = attribute;
 }
@@ -169,9 +213,11 @@ std::size_t TerminalCursor::putCost(char32_t character) const {
   return characterCost(character, abilities_.utf8);
 }
 
-void TerminalCursor::put(char32_t character, std::string& out) {
+void TerminalCursor::putOutsideAscii(char32_t character, std::string& out) {
   appendCharacter(character, abilities_.utf8, out);
-  if (!positionKnown()) return;
+}
+
+void TerminalCursor::advanceAtEdge() {
   if (wrapPending()) {
     if (rows_ == 0 || y_ < rows_ - 1) ++y_;
     x_ = 0;

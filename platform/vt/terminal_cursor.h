@@ -32,10 +32,31 @@ class TerminalCursor {
   void moveUp(int rows, std::string& out);
   // The bytes moveTo would append.
   std::size_t moveCost(int x, int y) const;
-  void setAttribute(std::uint16_t attribute, std::string& out);
+  // The bytes of the shortest move from column `from` to column `to` of the cursor's row.
+  static std::size_t alongRowCost(int from, int to);
+  void setAttribute(std::uint16_t attribute, std::string& out) {
+    // Most cells of a day are written in the colours already in force (an attribute the
+    // program writes is never the unknown one).
+    if (attribute == attribute_ && abilities_.colours) return;
+    changeAttribute(attribute, out);
+  }
 
   // One character of the canvas, in UTF-8 (or ASCII where the terminal has no UTF-8).
-  void put(char32_t character, std::string& out);
+  void put(char32_t character, std::string& out) {
+    // Most characters of a day are letters and blanks.
+    if (character < 0x80) {
+      out += static_cast<char>(character);
+    } else {
+      putOutsideAscii(character, out);
+    }
+    if (!positionKnown()) return;
+    // Mostly the cursor just goes one column on.
+    if (columns_ > 0 && x_ < columns_ - 1) {
+      ++x_;
+    } else {
+      advanceAtEdge();
+    }
+  }
   std::size_t putCost(char32_t character) const;
   // A line end: the start of the next row, scrolling the window when on its last row.
   void lineFeed(std::string& out);
@@ -58,6 +79,18 @@ class TerminalCursor {
   static constexpr int UNKNOWN = -1;
   // Colours nobody knows: no attribute the program writes has the high bits set.
   static constexpr std::uint16_t UNKNOWN_ATTRIBUTE = 0xFFFF;
+
+  // The shortest way to a cell, and its bytes: worked out once for a move.
+  struct Move {
+    enum How { Absolute, AlongRow, Vertical } how;
+    std::size_t cost;
+    int along;  // the way along the row, as the source file numbers them (not for Absolute)
+  };
+  Move bestMove(int x, int y) const;
+  void changeAttribute(std::uint16_t attribute, std::string& out);
+  void putOutsideAscii(char32_t character, std::string& out);
+  // After a character at the window's edges (or in a window of unknown width).
+  void advanceAtEdge();
 
   TerminalAbilities abilities_;
   int columns_ = 0;
