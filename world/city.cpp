@@ -416,7 +416,14 @@ void City::census() {
 }
 
 void City::releaseDeparted() {
-  for (Organism* organism : departed_) {
+  // In a large city the day has long pushed the departed out of the caches: each is asked for
+  // a few releases before its own.
+  constexpr std::size_t RELEASE_AHEAD = 8;
+  for (std::size_t ahead = 0; ahead < std::min(RELEASE_AHEAD, departed_.size()); ++ahead)
+    prefetch(departed_[ahead]);
+  for (std::size_t index = 0; index < departed_.size(); ++index) {
+    if (index + RELEASE_AHEAD < departed_.size()) prefetch(departed_[index + RELEASE_AHEAD]);
+    Organism* organism = departed_[index];
     // One the rules took off and a caller placed again stays until clear().
     const bool offGrid = !grid.isInside(organism->x, organism->y) ||
                          grid.at(grid.indexOf(organism->x, organism->y)) != organism;
