@@ -129,9 +129,17 @@ void scan(const Grid& grid, Visit visit) {
     index += offset;
     if (offset == 8) continue;
     if (PREFETCHING) {
-      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;
-           ++asked) {
-        if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+      // The cells ahead are searched eight at a time too, so a scan for a rare kind does not
+      // test every cell once more; it may ask a few cells beyond the distance.
+      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;) {
+        if (asked + 8 > cells) {
+          if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+          ++asked;
+          continue;
+        }
+        const std::size_t ahead = firstOfEight(kinds + asked, wanted);
+        if (ahead < 8) prefetch(grid.at(asked + ahead));
+        asked += ahead < 8 ? ahead + 1 : 8;
       }
     }
     visit(static_cast<Kind*>(grid.at(index)));
