@@ -78,9 +78,8 @@ void BM_Step(benchmark::State& state) {
   state.counters["picks_per_day"] = static_cast<double>(picks) / static_cast<double>(days);
   const int cells = city.size() * city.size();
   state.counters["cells"] = cells;
-  state.counters["per_cell"] =
-      benchmark::Counter(static_cast<double>(days) * cells,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_cell"] = benchmark::Counter(
+      static_cast<double>(days) * cells, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step);
 

@@ -128,10 +128,9 @@ TEST_P(LargestCityLookTest, ListsGiveBackTheCellsOfEachLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, LargestCityLookTest,
-                         ::testing::Values(std::pair{1, 1}, std::pair{500, 500},
-                                           std::pair{998, 1}, std::pair{1, 998},
-                                           std::pair{998, 998}, std::pair{999, 0},
-                                           std::pair{0, 998}));
+                         ::testing::Values(std::pair{1, 1}, std::pair{500, 500}, std::pair{998, 1},
+                                           std::pair{1, 998}, std::pair{998, 998},
+                                           std::pair{999, 0}, std::pair{0, 998}));
 
 TEST(NewOrganismTest, StartsWithClearCountersAndIsNotPlaced) {
   City city;

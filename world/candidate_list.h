@@ -49,7 +49,8 @@ class CandidateList {
   static_assert(STEP_BITS * (CAPACITY - 1) <= 8 * STEP_BYTES, "the distances fit their bytes");
 
   unsigned steps() const {
-    return steps_[0] | static_cast<unsigned>(steps_[1]) << 8 | static_cast<unsigned>(steps_[2]) << 16;
+    return steps_[0] | static_cast<unsigned>(steps_[1]) << 8 |
+           static_cast<unsigned>(steps_[2]) << 16;
   }
   void setSteps(unsigned steps) {
     for (std::size_t byte = 0; byte < STEP_BYTES; ++byte)
