@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build configure test-sanitize test-thread bench windows test-windows bench-windows fuzz tidy \
+.PHONY: run test build configure test-sanitize test-thread bench bench-build windows test-windows bench-windows fuzz tidy \
   clean package package-linux package-windows
 
 configure:
@@ -81,12 +81,15 @@ package-windows: windows
 bench-windows: windows
 	tests/windows/bench-under-wine.sh $(WINDOWS_DIR)
 
-# Benchmarks (Google Benchmark) and the whole-run figures; not part of make test.
+# Benchmarks (Google Benchmark) and the whole-run figures; not part of make test. CI builds them
+# (bench-build) without running them, so that a benchmark cannot stop compiling unseen.
 BENCH_DIR ?= build-bench
-bench:
+bench-build:
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DZOMBIE_CITY_BENCHMARKS=ON \
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+
+bench: bench-build
 	for size in 20 40 80 full; do $(BENCH_DIR)/bench/world_bench_$$size --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true; done
 	$(BENCH_DIR)/bench/start_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -9,10 +9,10 @@
 #include <streambuf>
 
 #include "common/constants.h"
-#include "interactive/run_control.h"
 #include "platform/console.h"
 #include "world/city.h"
 #include "world/random.h"
+#include "world/run.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ std::int64_t pacedClock() {
 
 void startRun(City& city) {
   ++runsStarted;
-  city.clear();
-  city.populate();
-  city.countOrganisms();
+  run::start(city);
   for (int day = 0; day < WARM_UP_DAYS; ++day) city.step();
 }
 
@@ -71,17 +69,17 @@ void BM_Step(benchmark::State& state) {
     city.step();
     picks += clockReads - readsBefore;
     ++days;
-    if (RunControl::isOver(city)) {
+    if (run::isOver(city)) {
       state.PauseTiming();
       startRun(city);
       state.ResumeTiming();
     }
   }
   state.counters["picks_per_day"] = static_cast<double>(picks) / static_cast<double>(days);
-  state.counters["cells"] = GRID_SIZE * GRID_SIZE;
-  state.counters["per_cell"] =
-      benchmark::Counter(static_cast<double>(days) * GRID_SIZE * GRID_SIZE,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const int cells = city.size() * city.size();
+  state.counters["cells"] = cells;
+  state.counters["per_cell"] = benchmark::Counter(
+      static_cast<double>(days) * cells, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step);
 
@@ -115,14 +113,13 @@ void BM_DrawDay(benchmark::State& state) {
 #ifdef WORLD_BENCH_FULL_REPAINT
     console::setFullRepaint(true);
 #endif
-    const console::Handle output = console::standardOutput();
     for (auto _ : state) {
       state.PauseTiming();
       city.step();
-      if (RunControl::isOver(city)) startRun(city);
+      if (run::isOver(city)) startRun(city);
       state.ResumeTiming();
       console::beginFrame();
-      console::setCursorPosition(output, 0, 1);
+      console::canvas().moveTo(0, 1);
       city.display();
       console::presentFrame();
     }

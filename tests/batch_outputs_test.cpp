@@ -310,8 +310,9 @@ TEST(BatchOutputsTest, RefusedThreadsAndMemoryAreOneLine) {
   }
   EXPECT_EQ(said, 1u) << many.err;
 
-  // A city of a million cells does not fit into 128 MiB.
-  limits.addressBytes = 128ull << 20;
+  // A full city of a million cells (its grid and 999,005 organisms of a cache line each) does
+  // not fit into 64 MiB.
+  limits.addressBytes = 64ull << 20;
   const Ended big = run(PROGRAM_PATH,
                         {"--batch", "1", "--size", "1000", "--humans", "999000", "--zombies", "5",
                          "--seed", "1", "--jobs", "1"},

@@ -281,7 +281,8 @@ std::string stateOf(const Organism* organism) {
 
 // The day's scans of the kinds, eight cells at a time, with the flags cleared within the
 // starving and birth passes, make the very moves, births and draws of the six passes over
-// every cell, day after day, for both kinds of picks and cities small, dense and large.
+// every cell, day after day, for both kinds of picks and cities small, dense and large (one
+// large enough for the scans to ask ahead).
 TEST(CityStepTest, EveryDayEqualsTheSixPassesOverEveryCell) {
   struct Case {
     const char* name;
@@ -295,7 +296,9 @@ TEST(CityStepTest, EveryDayEqualsTheSixPassesOverEveryCell) {
       {"dense and quick", Settings{9, 60, 15, 1, 2, 1, 1000}, Random::Picks::Stream, 300},
       {"a row shorter than eight cells", Settings{5, 10, 3, 3, 8, 3, 1000},
        Random::Picks::Classic, 300},
-      {"100 x 100", Settings{100, 2500, 125, 3, 8, 3, 1000}, Random::Picks::Stream, 40}};
+      {"100 x 100", Settings{100, 2500, 125, 3, 8, 3, 1000}, Random::Picks::Stream, 40},
+      // Large enough that the scans ask for each organism's memory ahead of its visit.
+      {"257 x 257", Settings{257, 16512, 825, 3, 8, 3, 1000}, Random::Picks::Stream, 6}};
   for (const Case& c : cases) {
     for (std::uint32_t seed : {1u, 99u}) {
       City scanned(c.settings, {c.picks, seed});

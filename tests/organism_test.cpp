@@ -3,10 +3,13 @@
 
 #include <ostream>
 #include <typeinfo>
+#include <utility>
 
 #include "test_support.h"
 #include "world/city.h"
 #include "world/human.h"
+#include "world/setting_table.h"
+#include "world/settings.h"
 #include "world/zombie.h"
 
 namespace {
@@ -91,6 +94,43 @@ TEST(KindTest, AnOrganismOfAnotherKindIsNeitherAndFillsItsCell) {
   EXPECT_TRUE(candidates(*zombie).empty());
   city.setOrganism(nullptr, 1, 0);
 }
+
+// A zombie's look around in the largest city the settings allow, at cells of every edge: the
+// lists give back every neighbour found, in the zombie's direction order, and a second look
+// after forgetting gives back its own cells, not those of the first.
+class LargestCityLookTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(LargestCityLookTest, ListsGiveBackTheCellsOfEachLook) {
+  constexpr int ORDER[8][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1},
+                               {-1, 0},  {1, 0}, {0, -1}, {0, 1}};
+  Settings settings;
+  settings.size = SettingTable::MAX_SIZE;
+  City city(settings);
+  const auto [x, y] = GetParam();
+  Zombie* zombie = city.spawn<Zombie>(x, y);
+  // Every neighbour a human, then only those below the zombie.
+  for (const bool onlyBelow : {false, true}) {
+    Cells expected;
+    for (const auto& offset : ORDER) {
+      const int nx = x + offset[0];
+      const int ny = y + offset[1];
+      if (!city.isInside(nx, ny)) continue;
+      const bool wanted = !onlyBelow || offset[1] == 1;
+      if (wanted && city.grid[ny][nx] == nullptr) city.spawn<Human>(nx, ny);
+      if (!wanted && city.grid[ny][nx] != nullptr) city.setOrganism(nullptr, nx, ny);
+      if (wanted) expected.emplace_back(nx, ny);
+    }
+    zombie->lookAround("human");
+    EXPECT_EQ(candidates(*zombie), expected) << (onlyBelow ? "below only" : "all around");
+    zombie->candidateXs.clear();
+    zombie->candidateYs.clear();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LargestCityLookTest,
+                         ::testing::Values(std::pair{1, 1}, std::pair{500, 500}, std::pair{998, 1},
+                                           std::pair{1, 998}, std::pair{998, 998},
+                                           std::pair{999, 0}, std::pair{0, 998}));
 
 TEST(NewOrganismTest, StartsWithClearCountersAndIsNotPlaced) {
   City city;

@@ -136,9 +136,17 @@ void scan(const Grid& grid, Visit visit) {
     index += offset;
     if (offset == 8) continue;
     if (PREFETCHING) {
-      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;
-           ++asked) {
-        if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+      // The cells ahead are searched eight at a time too, so a scan for a rare kind does not
+      // test every cell once more; it may ask a few cells beyond the distance.
+      for (const std::size_t until = std::min(index + PREFETCH_DISTANCE, cells); asked < until;) {
+        if (asked + 8 > cells) {
+          if (kinds[asked] == Kind::KIND) prefetch(grid.at(asked));
+          ++asked;
+          continue;
+        }
+        const std::size_t ahead = firstOfEight(kinds + asked, wanted);
+        if (ahead < 8) prefetch(grid.at(asked + ahead));
+        asked += ahead < 8 ? ahead + 1 : 8;
       }
     }
     visit(static_cast<Kind*>(grid.at(index)));
@@ -423,7 +431,14 @@ void City::census() {
 }
 
 void City::releaseDeparted() {
-  for (Organism* organism : departed_) {
+  // In a large city the day has long pushed the departed out of the caches: each is asked for
+  // a few releases before its own.
+  constexpr std::size_t RELEASE_AHEAD = 8;
+  for (std::size_t ahead = 0; ahead < std::min(RELEASE_AHEAD, departed_.size()); ++ahead)
+    prefetch(departed_[ahead]);
+  for (std::size_t index = 0; index < departed_.size(); ++index) {
+    if (index + RELEASE_AHEAD < departed_.size()) prefetch(departed_[index + RELEASE_AHEAD]);
+    Organism* organism = departed_[index];
     // One the rules took off and a caller placed again stays until clear().
     const bool offGrid = !grid.isInside(organism->x, organism->y) ||
                          grid.at(grid.indexOf(organism->x, organism->y)) != organism;

@@ -3,7 +3,18 @@
 #include <cstdint>
 #include <iostream>
 
+#include "common/constants.h"
 #include "world/city.h"
+#include "world/human.h"
+#include "world/setting_table.h"
+#include "world/zombie.h"
+
+// Every coordinate a city can have fits a candidate list.
+static_assert(SettingTable::MAX_SIZE - 1 <= CandidateList::MAX_VALUE &&
+                  GRID_SIZE - 1 <= CandidateList::MAX_VALUE,
+              "a coordinate fits a candidate list");
+// A day of a large city waits for its organisms' memory: each is one cache line to fetch.
+static_assert(sizeof(Human) <= 64 && sizeof(Zombie) <= 64, "an organism fits a cache line");
 
 Organism::Organism() { ++living_; }
 

@@ -46,17 +46,19 @@ class Organism {
   // have left its grid. One count per thread: the batch's workers share no write.
   static int living() { return living_; }
 
-  // Shared with the City and the rules, which read and write them directly.
-  int x = 0;
-  int y = 0;
-  CandidateList candidateXs;
-  CandidateList candidateYs;
-  int targetX = 0;
-  int targetY = 0;
+  // Shared with the City and the rules, which read and write them directly. They are laid out
+  // widest first, so that with the kind and the flags below they fill one cache line (64
+  // bytes) and a Zombie's counter takes the four bytes left (the pool's slots are lines).
   City* city = nullptr;
   // The canvas the organism draws itself on: its city's, taken when it is made. Not owned.
   screen::Canvas* console = nullptr;
+  int x = 0;
+  int y = 0;
+  int targetX = 0;
+  int targetY = 0;
   int breedCounter = 0;
+  CandidateList candidateXs;
+  CandidateList candidateYs;
   bool moved = false;
 
  protected:
