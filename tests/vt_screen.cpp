@@ -127,7 +127,8 @@ void VtScreen::lineFeed() {
   if (scrollBack_.size() == SCROLL_BACK_ROWS) scrollBack_.erase(scrollBack_.begin());
   scrollBack_.push_back(row(0));
   cells_.erase(cells_.begin());
-  cells_.emplace_back(static_cast<std::size_t>(columns_));
+  // As xterm and tmux do, the row scrolled in takes the background in force.
+  cells_.emplace_back(static_cast<std::size_t>(columns_), Cell{" ", 39, background_});
   ++scrolls_;
 }
 

@@ -190,4 +190,25 @@ TEST(VtWriterTest, TextScrollingAtTheLastRowScrollsTheTerminal) {
   EXPECT_EQ(window.screen.cursorY(), 0);
 }
 
+// The census after a big city's board scrolls the window: the rows it scrolls in are on the
+// terminal's own background, not on the last cell's colour, which a terminal would fill them
+// with where nothing is written over them.
+TEST(VtWriterTest, RowsScrolledInAfterADayTakeTheTerminalsBackground) {
+  Window window(12, 3);
+  window.writer.clearWindow();
+  window.writer.beginFrame();
+  window.writer.canvas().moveTo(0, 2);
+  window.writer.canvas().put(U'Z', screen::Style::Zombie);
+  window.writer.endFrame();
+  window.write("\nab\ncd");
+  window.show();
+  ASSERT_EQ(window.screen.scrolls(), 2);
+  EXPECT_EQ(window.screen.row(1), "ab");
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 0; x < window.screen.columns(); ++x) {
+      EXPECT_EQ(window.screen.at(x, y).background, 49) << "at " << x << ", " << y;
+    }
+  }
+}
+
 }  // namespace

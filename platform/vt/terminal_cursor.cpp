@@ -231,6 +231,9 @@ void TerminalCursor::advanceAtEdge() {
 }
 
 void TerminalCursor::lineFeed(std::string& out) {
+  // A line feed at the last row scrolls, and the row it brings in takes the background in
+  // force: make it the default one, as for an erase.
+  if (!positionKnown() || rows_ == 0 || y_ >= rows_ - 1) setAttribute(DEFAULT_ATTRIBUTE, out);
   // The terminal's output processing (ONLCR, on unless a user turns it off) makes it CR LF, as
   // for every line the program writes.
   out += '\n';
