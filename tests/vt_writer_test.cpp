@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -34,6 +35,14 @@ struct Window {
         canvas.put(static_cast<unsigned char>(character), screen::Style::Text);
       }
     }
+  }
+  // A day of the given cells from column 0 of row y, on a window just cleared.
+  void drawDay(int y, std::initializer_list<std::pair<char32_t, screen::Style>> cells) {
+    writer.clearWindow();
+    writer.beginFrame();
+    writer.canvas().moveTo(0, y);
+    for (const auto& [character, style] : cells) writer.canvas().put(character, style);
+    writer.endFrame();
   }
   void show() {
     writer.present();
@@ -68,13 +77,9 @@ TEST(VtWriterTest, BackspaceErasesTheLastCharacterAtTheWindowsEdge) {
 
 TEST(VtWriterTest, CellsOfADayKeepTheirColoursAndTextAfterThemHasNone) {
   Window window(20, 4);
-  window.writer.clearWindow();
-  window.writer.beginFrame();
-  window.writer.canvas().moveTo(0, 1);
-  window.writer.canvas().put(U'H', screen::Style::Human);
-  window.writer.canvas().put(U'Z', screen::Style::Zombie);
-  window.writer.canvas().put(U' ', screen::Style::EmptyCell);
-  window.writer.endFrame();
+  window.drawDay(1, {{U'H', screen::Style::Human},
+                     {U'Z', screen::Style::Zombie},
+                     {U' ', screen::Style::EmptyCell}});
   window.write("\nab");
   window.show();
   EXPECT_EQ(window.screen.row(1), "HZ");
@@ -195,11 +200,7 @@ TEST(VtWriterTest, TextScrollingAtTheLastRowScrollsTheTerminal) {
 // with where nothing is written over them.
 TEST(VtWriterTest, RowsScrolledInAfterADayTakeTheTerminalsBackground) {
   Window window(12, 3);
-  window.writer.clearWindow();
-  window.writer.beginFrame();
-  window.writer.canvas().moveTo(0, 2);
-  window.writer.canvas().put(U'Z', screen::Style::Zombie);
-  window.writer.endFrame();
+  window.drawDay(2, {{U'Z', screen::Style::Zombie}});
   window.write("\nab\ncd");
   window.show();
   ASSERT_EQ(window.screen.scrolls(), 2);
