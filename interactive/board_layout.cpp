@@ -101,8 +101,7 @@ BoardLayout::Area BoardLayout::chartArea(Board board, console::WindowSize window
   return {left, FIRST_ROW + 1, columns, rows};
 }
 
-int BoardLayout::statusRow(Board board, const Settings& settings, BoardForm cells,
-                           BoardView view) {
+int BoardLayout::statusRow(Board board, const Settings& settings, BoardForm cells, BoardView view) {
   const BoardForm form = formOf(board, cells);
   return FIRST_ROW + City::displayRows(form, settings, board == Board::Part ? view : BoardView());
 }

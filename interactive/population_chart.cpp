@@ -274,17 +274,18 @@ void PopulationChart::composeLabels() {
   spell(lastDay_, "day ", days(), "");
   const int lastAt = plotLeft_ + scale.columnsUsed() - static_cast<int>(lastDay_.size());
   spell(perColumn_, "", scale.daysPerColumn(), " days a column");
-  const bool perColumnFits = scale.daysPerColumn() > 1 &&
-                             firstEnd + 2 + static_cast<int>(perColumn_.size()) + 2 <= lastAt;
+  const bool perColumnFits =
+      scale.daysPerColumn() > 1 && firstEnd + 2 + static_cast<int>(perColumn_.size()) + 2 <= lastAt;
   if (days() == 1) {
     composeLine(row, 0, {{plotLeft_, first, PLAIN}});
   } else if (lastAt < firstEnd + 3) {
     spell(range_, "days 1-", days(), "");
     composeLine(row, 0, {{plotLeft_, range_, PLAIN}});
   } else {
-    composeLine(row, 0,
-                {{plotLeft_, first, PLAIN},
-                 {lastAt, lastDay_, PLAIN},
-                 {firstEnd + 2, perColumnFits ? std::string_view(perColumn_) : std::string_view(), PLAIN}});
+    composeLine(
+        row, 0,
+        {{plotLeft_, first, PLAIN},
+         {lastAt, lastDay_, PLAIN},
+         {firstEnd + 2, perColumnFits ? std::string_view(perColumn_) : std::string_view(), PLAIN}});
   }
 }

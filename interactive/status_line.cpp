@@ -93,12 +93,13 @@ std::string StatusLine::compose(const State& state, int columns) {
     }
     // From the most to the least to give up: every form that is still too wide loses more.
     // Without a part, its place in each form is empty and the forms are those of a whole board.
-    for (const Form form : {Form{&counts, &part, &pace, &coming, &paused, &seed, &fullKeys},
-                            Form{&counts, &part, &pace, &coming, &paused, &seed, &shortKeys},
-                            Form{&counts, &part, &pace, &coming, &paused, &shortKeys},
-                            Form{&counts, &part, &pace, &coming, &paused, &fewestKeys},
-                            Form{&counts, &part, &pace, &coming, &paused},
-                            Form{&counts, &part, &coming, &paused}, Form{&counts, &part, &paused}}) {
+    for (const Form form :
+         {Form{&counts, &part, &pace, &coming, &paused, &seed, &fullKeys},
+          Form{&counts, &part, &pace, &coming, &paused, &seed, &shortKeys},
+          Form{&counts, &part, &pace, &coming, &paused, &shortKeys},
+          Form{&counts, &part, &pace, &coming, &paused, &fewestKeys},
+          Form{&counts, &part, &pace, &coming, &paused}, Form{&counts, &part, &coming, &paused},
+          Form{&counts, &part, &paused}}) {
       line = join(form);
       if (fits(line)) return line;
     }

@@ -33,8 +33,9 @@ class WindowModel : public screen::Canvas {
   int rowCount() const { return static_cast<int>(rows_ > 0 ? rows_ : grid_.size()); }
   // The cells of row y from column 0; past them the row is blank.
   const std::vector<Cell>& row(int y) const {
-    return y >= 0 && static_cast<std::size_t>(y) < grid_.size() ? grid_[static_cast<std::size_t>(y)].cells
-                                                                : NO_CELLS;
+    return y >= 0 && static_cast<std::size_t>(y) < grid_.size()
+               ? grid_[static_cast<std::size_t>(y)].cells
+               : NO_CELLS;
   }
   Cell at(int x, int y) const;
 
@@ -106,8 +107,9 @@ class WindowModel : public screen::Canvas {
   // presentation. It names every cell that may have changed where changedSpan(y) is not the
   // whole row; the words may end before the row does (no bit past them is set).
   const std::vector<std::uint64_t>& changedCells(int y) const {
-    return static_cast<std::size_t>(y) < grid_.size() ? grid_[static_cast<std::size_t>(y)].changedCells
-                                                      : NO_CHANGED_CELLS;
+    return static_cast<std::size_t>(y) < grid_.size()
+               ? grid_[static_cast<std::size_t>(y)].changedCells
+               : NO_CHANGED_CELLS;
   }
   void presented();
 

@@ -22,8 +22,8 @@ using std::chrono::milliseconds;
 const char STATUS_PREFIX[] = "Humans ";
 
 // A 200 x 200 city, crowded enough that every pairing of kinds shows, its days far apart.
-const std::vector<std::string> BIG_CITY = {"--size",  "200", "--humans", "12000", "--zombies",
-                                           "1500",    "--seed", "7",     "--delay", "200"};
+const std::vector<std::string> BIG_CITY = {"--size", "200",    "--humans", "12000",   "--zombies",
+                                           "1500",   "--seed", "7",        "--delay", "200"};
 
 // Reads until the status line, the window's last row, shows `text` and the frame is whole (its
 // synchronized output has ended: a frame puts its cells a colour at a time, not row by row);
@@ -70,10 +70,10 @@ TEST(BigCityScreenTest, ThePartAroundTheViewPointMovesWithTheArrows) {
   const std::set<Look> halves = {
       // Empty, human, zombie twice: a blank in the cell's colours (an empty cell's blank
       // may come in its bright red or in the terminal's own foreground).
-      {" ", 91, 49},       {" ", 39, 49},       {" ", 97, 44},       {" ", 31, 42},
-      {"\u2580", 34, 49},  {"\u2584", 34, 49},  // a human over or under an empty cell
-      {"\u2580", 32, 49},  {"\u2584", 32, 49},  // a zombie over or under an empty cell
-      {"\u2580", 34, 42},  {"\u2580", 32, 44}};  // a human over a zombie, a zombie over a human
+      {" ", 91, 49},      {" ", 39, 49},      {" ", 97, 44}, {" ", 31, 42},
+      {"\u2580", 34, 49}, {"\u2584", 34, 49},   // a human over or under an empty cell
+      {"\u2580", 32, 49}, {"\u2584", 32, 49},   // a zombie over or under an empty cell
+      {"\u2580", 34, 42}, {"\u2580", 32, 44}};  // a human over a zombie, a zombie over a human
   std::set<Look> seen;
   for (int y = 2; y < 49; ++y) {
     for (int x = 0; x < 100; ++x) {

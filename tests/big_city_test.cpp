@@ -32,11 +32,11 @@ TEST(ViewPointTest, ArrowsMoveAQuarterOfThePartAndStopAtTheEdge) {
     int top;
   };
   const Step steps[] = {
-      {Arrow::Right, true, 75, 53},  {Arrow::Right, true, 100, 53}, {Arrow::Right, false, 100, 53},
-      {Arrow::Down, true, 100, 76},  {Arrow::Down, true, 100, 99},  {Arrow::Down, true, 100, 106},
-      {Arrow::Down, false, 100, 106}, {Arrow::Left, true, 75, 106}, {Arrow::Up, true, 75, 83},
-      {Arrow::Left, true, 50, 83},   {Arrow::Left, true, 25, 83},   {Arrow::Left, true, 0, 83},
-      {Arrow::Left, false, 0, 83},   {Arrow::Right, true, 25, 83}};
+      {Arrow::Right, true, 75, 53},   {Arrow::Right, true, 100, 53}, {Arrow::Right, false, 100, 53},
+      {Arrow::Down, true, 100, 76},   {Arrow::Down, true, 100, 99},  {Arrow::Down, true, 100, 106},
+      {Arrow::Down, false, 100, 106}, {Arrow::Left, true, 75, 106},  {Arrow::Up, true, 75, 83},
+      {Arrow::Left, true, 50, 83},    {Arrow::Left, true, 25, 83},   {Arrow::Left, true, 0, 83},
+      {Arrow::Left, false, 0, 83},    {Arrow::Right, true, 25, 83}};
   ViewPoint point;
   EXPECT_EQ(point.partOf(200, 100, 94), (BoardView{50, 53, 100, 94}));
   for (const Step& step : steps) {
@@ -72,7 +72,8 @@ TEST(StatusLineTest, SaysWhichPartOfTheCityIsShown) {
   state.part = StatusLine::State::Part{75, 53, 100, 94, 200};
   const std::string counts = "Humans 20000  Zombies 500";
   const std::string part = "rows 54-147 of 200, cols 76-175 of 200";
-  EXPECT_EQ(StatusLine::compose(state, 100), counts + "  " + part + "  90 ms a day  Space . + - 0 q ?");
+  EXPECT_EQ(StatusLine::compose(state, 100),
+            counts + "  " + part + "  90 ms a day  Space . + - 0 q ?");
   EXPECT_EQ(StatusLine::compose(state, 65), counts + "  " + part);
   EXPECT_EQ(StatusLine::compose(state, 55), counts + "  rows 54-147 cols 76-175");
   EXPECT_EQ(StatusLine::compose(state, 40), "rows 54-147 cols 76-175");
@@ -88,7 +89,8 @@ TEST(StatusLineTest, SaysWhichPartOfTheCityIsShown) {
             "  arrows move");
   EXPECT_EQ(StatusLine::compose(state, 62),
             "Space pause . day + faster - slower 0 reset q end  arrows move");
-  EXPECT_EQ(StatusLine::compose(state, 61), "Space pause . day +/- pace 0 reset q end  arrows move");
+  EXPECT_EQ(StatusLine::compose(state, 61),
+            "Space pause . day +/- pace 0 reset q end  arrows move");
   EXPECT_EQ(StatusLine::compose(state, 52), "Space pause . day + faster - slower 0 reset q end");
   state.part.reset();
   EXPECT_EQ(StatusLine::compose(state, 100),
@@ -153,7 +155,8 @@ std::string boardCells(const fake_console::RecordingCanvas& canvas, int first, i
   for (int y = first; y < first + rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       const screen::Cell cell = canvas.at(x, y);
-      cells += std::to_string(cell.character) + ":" + std::to_string(static_cast<int>(cell.style)) + " ";
+      cells +=
+          std::to_string(cell.character) + ":" + std::to_string(static_cast<int>(cell.style)) + " ";
     }
     cells += "\n";
   }
@@ -189,12 +192,11 @@ TEST(BigCityRunTest, APartAroundTheViewPointThatTheArrowsMove) {
   ASSERT_EQ(fake_console::days().size(), 4u);
   EXPECT_EQ(city.day, 1);
   // Each day presented, against the city drawn on a canvas of the test's own.
-  const BoardView parts[] = {{50, 53, 100, 94}, {50, 53, 100, 94}, {75, 53, 100, 94},
-                             {75, 76, 100, 94}};
-  const char* said[] = {"rows 54-147 of 200, cols 51-150 of 200",
-                        "rows 54-147 of 200, cols 51-150 of 200",
-                        "rows 54-147 of 200, cols 76-175 of 200",
-                        "rows 77-170 of 200, cols 76-175 of 200"};
+  const BoardView parts[] = {
+      {50, 53, 100, 94}, {50, 53, 100, 94}, {75, 53, 100, 94}, {75, 76, 100, 94}};
+  const char* said[] = {
+      "rows 54-147 of 200, cols 51-150 of 200", "rows 54-147 of 200, cols 51-150 of 200",
+      "rows 54-147 of 200, cols 76-175 of 200", "rows 77-170 of 200, cols 76-175 of 200"};
   // The last day presented is on the fake console's canvas; the earlier ones as text.
   for (int day = 0; day < 4; ++day) {
     EXPECT_NE(fake_console::days()[static_cast<std::size_t>(day)].find(said[day]),

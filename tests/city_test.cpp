@@ -294,8 +294,8 @@ TEST(CityStepTest, EveryDayEqualsTheSixPassesOverEveryCell) {
       {"classic", Settings(), Random::Picks::Classic, 400},
       {"stream", Settings(), Random::Picks::Stream, 400},
       {"dense and quick", Settings{9, 60, 15, 1, 2, 1, 1000}, Random::Picks::Stream, 300},
-      {"a row shorter than eight cells", Settings{5, 10, 3, 3, 8, 3, 1000},
-       Random::Picks::Classic, 300},
+      {"a row shorter than eight cells", Settings{5, 10, 3, 3, 8, 3, 1000}, Random::Picks::Classic,
+       300},
       {"100 x 100", Settings{100, 2500, 125, 3, 8, 3, 1000}, Random::Picks::Stream, 40},
       // Large enough that the scans ask for each organism's memory ahead of its visit.
       {"257 x 257", Settings{257, 16512, 825, 3, 8, 3, 1000}, Random::Picks::Stream, 6}};

@@ -72,7 +72,7 @@ TEST(DocsTest, DocumentedThresholdsAreTheLayoutsOwn) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), chart);
          it != std::sregex_iterator(); ++it) {
       const int columns = std::stoi((*it)[1]);
-      const int from = (*it)[2] == "ruled" ? ruledChart
+      const int from = (*it)[2] == "ruled"     ? ruledChart
                        : (*it)[2] == "compact" ? compactChart
                                                : denseChart;
       EXPECT_EQ(columns, from) << path << ": " << (*it)[0];

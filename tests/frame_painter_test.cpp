@@ -131,9 +131,12 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachDayOfKeptRows) {
   const Window window = GetParam();
   std::mt19937 random(20261231);
   auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
-  const Cell kinds[] = {{U'H', screen::Style::Human},        {U'Z', screen::Style::Zombie},
-                        {U' ', screen::Style::EmptyCell},    {U'\u2502', screen::Style::Frame},
-                        {U'\u2588', screen::Style::HumanSeries}, {U'\u2584', screen::Style::ZombieSeries},
+  const Cell kinds[] = {{U'H', screen::Style::Human},
+                        {U'Z', screen::Style::Zombie},
+                        {U' ', screen::Style::EmptyCell},
+                        {U'\u2502', screen::Style::Frame},
+                        {U'\u2588', screen::Style::HumanSeries},
+                        {U'\u2584', screen::Style::ZombieSeries},
                         console::BLANK};
   auto anyKind = [&] { return kinds[random() % (sizeof kinds / sizeof kinds[0])]; };
 
@@ -166,7 +169,8 @@ TEST_P(FramePainterTest, TerminalShowsExactlyEachDayOfKeptRows) {
         }
       }
     }
-    model.moveTo(static_cast<int>(random() % window.columns), static_cast<int>(random() % window.rows));
+    model.moveTo(static_cast<int>(random() % window.columns),
+                 static_cast<int>(random() % window.rows));
     model.endFrame();
     painted.paintDay();
 

@@ -255,18 +255,18 @@ TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
   constexpr BoardForm DENSE = BoardForm::Dense;
   constexpr BoardForm LETTERS = BoardForm::Letters;
   const Case cases[] = {
-      {30, 1000, DENSE, 61, 68, Board::Ruled},        {30, 1000, DENSE, 60, 68, Board::Compact},
-      {30, 1000, DENSE, 61, 67, Board::Compact},      {30, 1000, DENSE, 60, 33, Board::Compact},
-      {30, 1000, DENSE, 59, 33, Board::Whole},        {30, 1000, DENSE, 60, 32, Board::Whole},
-      {30, 1000, DENSE, 40, 18, Board::Whole},        {30, 1000, DENSE, 40, 17, Board::Part},
-      {30, 1000, LETTERS, 59, 33, Board::Whole},      {30, 1000, LETTERS, 59, 32, Board::Part},
-      {30, 1000, DENSE, 39, 17, Board::SizeNotice},   {5, 1000, DENSE, 55, 18, Board::Ruled},
-      {5, 1000, DENSE, 55, 17, Board::Compact},       {15, 1000000, DENSE, 42, 18, Board::SizeNotice},
-      {15, 1000000, DENSE, 43, 18, Board::Compact},   {200, 1000, DENSE, 210, 110, Board::Whole},
-      {200, 1000, DENSE, 200, 103, Board::Whole},     {200, 1000, DENSE, 199, 103, Board::Part},
-      {200, 1000, DENSE, 200, 102, Board::Part},      {200, 1000, LETTERS, 210, 110, Board::Part},
-      {200, 1000, DENSE, 100, 50, Board::Part},       {200, 1000, LETTERS, 40, 7, Board::Part},
-      {200, 1000, DENSE, 40, 6, Board::SizeNotice},   {200, 1000, LETTERS, 39, 7, Board::SizeNotice}};
+      {30, 1000, DENSE, 61, 68, Board::Ruled},      {30, 1000, DENSE, 60, 68, Board::Compact},
+      {30, 1000, DENSE, 61, 67, Board::Compact},    {30, 1000, DENSE, 60, 33, Board::Compact},
+      {30, 1000, DENSE, 59, 33, Board::Whole},      {30, 1000, DENSE, 60, 32, Board::Whole},
+      {30, 1000, DENSE, 40, 18, Board::Whole},      {30, 1000, DENSE, 40, 17, Board::Part},
+      {30, 1000, LETTERS, 59, 33, Board::Whole},    {30, 1000, LETTERS, 59, 32, Board::Part},
+      {30, 1000, DENSE, 39, 17, Board::SizeNotice}, {5, 1000, DENSE, 55, 18, Board::Ruled},
+      {5, 1000, DENSE, 55, 17, Board::Compact},     {15, 1000000, DENSE, 42, 18, Board::SizeNotice},
+      {15, 1000000, DENSE, 43, 18, Board::Compact}, {200, 1000, DENSE, 210, 110, Board::Whole},
+      {200, 1000, DENSE, 200, 103, Board::Whole},   {200, 1000, DENSE, 199, 103, Board::Part},
+      {200, 1000, DENSE, 200, 102, Board::Part},    {200, 1000, LETTERS, 210, 110, Board::Part},
+      {200, 1000, DENSE, 100, 50, Board::Part},     {200, 1000, LETTERS, 40, 7, Board::Part},
+      {200, 1000, DENSE, 40, 6, Board::SizeNotice}, {200, 1000, LETTERS, 39, 7, Board::SizeNotice}};
   for (const Case& c : cases) {
     Settings settings;
     settings.size = c.size;
@@ -277,5 +277,5 @@ TEST(BoardChoiceTest, FormsFollowTheCitysSettings) {
   }
   Settings settings;
   settings.size = 30;
-EXPECT_EQ(BoardLayout::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 40 x 7. DAY 3");
+  EXPECT_EQ(BoardLayout::sizeNotice(3, {20, 10}, settings), "Window 20 x 10, needs 40 x 7. DAY 3");
 }

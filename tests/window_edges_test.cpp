@@ -70,8 +70,7 @@ TEST(WindowEdgesTest, SizeNoticeAndTheCensusAfterItAreOnLinesOfTheirOwn) {
 // so the second restart question is written over the first one and its answer. It stands
 // alone, the cursor right after it, whether it fits its row, wraps, or scrolled the window.
 TEST(WindowEdgesTest, SecondRestartQuestionAfterASizeNoticeShowsNoEarlierAnswer) {
-  for (const auto& [columns, rows] :
-       {std::pair<int, int>{60, 6}, {30, 10}, {60, 5}, {80, 1}}) {
+  for (const auto& [columns, rows] : {std::pair<int, int>{60, 6}, {30, 10}, {60, 5}, {80, 1}}) {
     PtySession session(PROGRAM_PATH, {"--delay", "1", "--days", "3", "--seed", "1"},
                        {columns, rows, false});
     runToTheRestartQuestion(session);

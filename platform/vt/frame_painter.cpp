@@ -103,8 +103,9 @@ const std::vector<FramePainter::Change>& FramePainter::eraseWhereCheaper(
       if (!changes[end].eraseRest && changes[end].cell == BLANK) ++blanks;
     }
     if (blanks < BLANKS_TO_WEIGH) {
-      if (weighed) erased_.insert(erased_.end(), changes.begin() + static_cast<std::ptrdiff_t>(begin),
-                                  changes.begin() + static_cast<std::ptrdiff_t>(end));
+      if (weighed)
+        erased_.insert(erased_.end(), changes.begin() + static_cast<std::ptrdiff_t>(begin),
+                       changes.begin() + static_cast<std::ptrdiff_t>(end));
       begin = end;
       continue;
     }
@@ -182,7 +183,8 @@ void FramePainter::paint(const WindowModel& model, Order order, bool rowsKnown,
                          TerminalCursor& cursor, std::string& out) {
   assert(shown_.knowsWindow());
   const Paint paint{order, rowsKnown};
-  const std::vector<Change>& differ = shown_.diff(model, model.columns(), order == Order::AlongRows);
+  const std::vector<Change>& differ =
+      shown_.diff(model, model.columns(), order == Order::AlongRows);
   if (order == Order::AlongRows) {
     const std::vector<Change>& changes = differ;
     for (const Change& change : changes) {

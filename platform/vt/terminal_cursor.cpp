@@ -88,7 +88,8 @@ HorizontalMove horizontalMove(int from, int to) {
     best = {Horizontal::Backspaces, std::size_t(back)};
   }
   const std::size_t returnCost = to == 0 ? 1 : 1 + stepCost(to);
-  if (returnCost < best.cost) best = {to == 0 ? Horizontal::Return : Horizontal::ReturnForward, returnCost};
+  if (returnCost < best.cost)
+    best = {to == 0 ? Horizontal::Return : Horizontal::ReturnForward, returnCost};
   return best;
 }
 

@@ -591,8 +591,7 @@ Key waitForKeyUntil(std::uint64_t tick) {
       return Key::fromCode(key.uChar.UnicodeChar);
     }
     const int arrow = arrowOfVirtualKey(key.wVirtualKeyCode);
-    if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar == 0 &&
-        arrow != 0) {
+    if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar == 0 && arrow != 0) {
       return Key{Key::Kind::Special, arrow};
     }
   }
