@@ -93,8 +93,12 @@ BoardLayout::Area BoardLayout::chartArea(Board board, console::WindowSize window
   // After one blank column, beside the board's rows (not its header).
   const int left = City::displayColumns(form, settings) + 1;
   const int rows = City::displayRows(form, settings) - 1;
-  // Never wider than a column a day: a huge window costs no more than its days.
-  const int columns = std::min(window.columns - left, PopulationChart::widestFor(settings.dayLimit));
+  // Never wider than a column a day, so that a huge window costs no more than its days; but a
+  // short run still gets the least chart where the window has room for it, with blank columns
+  // after its days.
+  const int columns =
+      std::min(window.columns - left,
+               std::max(PopulationChart::MIN_COLUMNS, PopulationChart::widestFor(settings.dayLimit)));
   if (columns < PopulationChart::MIN_COLUMNS || rows < PopulationChart::MIN_ROWS) {
     return {0, 0, 0, 0};
   }

@@ -263,6 +263,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChartTest,
                                   std::to_string(info.param.rows);
                          });
 
+// A run shorter than the least chart is wide still gets it where the window has room: its
+// ten days take the first ten columns and the rest stay blank. It stands beside the census at
+// the end.
+TEST(WatchingTest, ShortRunHasItsChartToo) {
+  PtySession session({PROGRAM_PATH, "--days", "10", "--delay", "0", "--seed", "3"},
+                     {100, 50, false});
+  ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+  session.send("y\r");
+  ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000)));
+  const VtScreen screen = screenOf(session.output(), 100, 50);
+  EXPECT_NE(screen.row(2).find("humans  highest"), std::string::npos) << screen.row(2);
+  EXPECT_NE(screen.row(42).find("days 1-10"), std::string::npos) << screen.row(42);
+  const Glyphs lines = chartLines(screen, 42, 2, 42);
+  EXPECT_GE(lines.humans, 10);
+  EXPECT_GE(lines.zombies, 10);
+  session.send("n\r");
+  EXPECT_EQ(WEXITSTATUS(session.waitForExit(milliseconds(5000))), 0);
+}
+
 // The text of row y from column `from` to the window's right edge.
 std::string textFrom(const VtScreen& screen, int from, int y) {
   std::string text;
