@@ -1,6 +1,7 @@
 #include "interactive/session.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,8 +27,10 @@ void sayOutcome(const City& city, bool endedByUser) {
   const int counts = static_cast<int>(
       std::strlen(ZOMBIE_COUNT_LABEL) +
       std::to_string(std::max(city.humanCount, city.zombieCount)).size());
+  const console::WindowSize window = console::windowSize();
+  const int columns = window.isKnown() ? window.columns - counts - OUTCOME_GAP : INT_MAX;
   console::writeAboveCursor(HUMANS_ROW_ABOVE_CURSOR, counts + OUTCOME_GAP,
-                            Session::outcomeLine(city, endedByUser));
+                            Session::outcomeLine(city, endedByUser, columns));
 }
 
 }  // namespace
@@ -35,16 +38,32 @@ void sayOutcome(const City& city, bool endedByUser) {
 Session::Session(City& city, ConsoleInput& input, RunControl& control)
     : city_(city), input_(input), control_(control) {}
 
-std::string Session::outcomeLine(const City& city, bool endedByUser) {
+std::string Session::outcomeLine(const City& city, bool endedByUser, int columns) {
   const std::string day = std::to_string(city.day);
-  if (endedByUser) return "You ended the run on day " + day;
-  switch (run::outcomeOf(city)) {
-    case Outcome::HumansDiedOut: return "Humans died out on day " + day;
-    case Outcome::ZombiesDiedOut: return "Zombies died out on day " + day;
-    case Outcome::BothDiedOut: return "Neither kind was there on day " + day;
-    case Outcome::DayLimit: break;
+  // The full line, then a shorter one without the day, which the census's title gives too.
+  std::string full;
+  std::string brief;
+  if (endedByUser) {
+    full = "You ended the run on day " + day;
+    brief = "You ended the run";
+  } else {
+    switch (run::outcomeOf(city)) {
+      case Outcome::HumansDiedOut: brief = "Humans died out"; break;
+      case Outcome::ZombiesDiedOut: brief = "Zombies died out"; break;
+      case Outcome::BothDiedOut: brief = "Neither kind was there"; break;
+      case Outcome::DayLimit: break;
+    }
+    if (brief.empty()) {
+      full = "The day limit was reached: day " + day;
+      brief = "The day limit came";
+    } else {
+      full = brief + " on day " + day;
+    }
   }
-  return "The day limit was reached: day " + day;
+  // The window's edge would cut a longer line mid-word.
+  if (static_cast<int>(full.size()) <= columns) return full;
+  if (static_cast<int>(brief.size()) <= columns) return brief;
+  return "";
 }
 
 int Session::questionColumns() {

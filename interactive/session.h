@@ -4,6 +4,7 @@
 // RunControl, all owned by the caller and outliving it.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "interactive/console_input.h"
@@ -22,8 +23,9 @@ class Session {
   Answer ask(const char* question);
 
   // How the run that has just ended ended, in a line: who died out on which day, the day
-  // limit, or the user's "q".
-  static std::string outcomeLine(const City& city, bool endedByUser);
+  // limit, or the user's "q". Where that is wider than `columns`, the same without the day,
+  // and where that too is wider, nothing.
+  static std::string outcomeLine(const City& city, bool endedByUser, int columns = INT_MAX);
 
   // The widest question with a one-letter answer; the input failure that can precede a
   // question is left out, as it only follows a wrong answer.

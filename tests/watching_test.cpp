@@ -551,6 +551,35 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"EndedByTheUser", SLOW_PROGRAM, "q", "You ended the run on day \\d+"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window too narrow for the outcome beside the census gets it without the day, which the
+// census's title gives, and one too narrow for that gets none: never a line the window's edge
+// cuts mid-word.
+TEST(WatchingTest, TheOutcomeBesideTheCensusIsNeverCutMidWord) {
+  struct Case {
+    int columns;
+    const char* beside;  // what follows the humans' count
+  };
+  for (const Case& c : {Case{45, "     The day limit came"}, Case{30, ""}}) {
+    PtySession session({PROGRAM_PATH, "--days", "30", "--delay", "0", "--seed", "1"},
+                       {c.columns, 24, false});
+    ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
+    session.send("y\r");
+    ASSERT_TRUE(session.waitFor(RESTART, milliseconds(5000)));
+    const VtScreen screen = screenOf(session.output(), c.columns, 24);
+    int humansRow = -1;
+    for (int y = 0; y < 24; ++y) {
+      if (screen.row(y).rfind("Human Count: ", 0) == 0) humansRow = y;
+    }
+    ASSERT_GE(humansRow, 0) << screen.text();
+    const std::string row = screen.row(humansRow);
+    const std::size_t count = row.find_first_not_of("0123456789", 13);
+    EXPECT_EQ(count == std::string::npos ? "" : row.substr(count), c.beside)
+        << c.columns << " columns: " << row;
+    session.send("n\r");
+    EXPECT_EQ(WEXITSTATUS(session.waitForExit(milliseconds(5000))), 0);
+  }
+}
+
 TEST(WatchingTest, NewRunClearsTheCensusAndQuestionOfTheLastOne) {
   PtySession session(FAST_PROGRAM, {});
   ASSERT_TRUE(session.waitFor(START, milliseconds(5000)));
