@@ -96,9 +96,9 @@ BoardLayout::Area BoardLayout::chartArea(Board board, console::WindowSize window
   // Never wider than a column a day, so that a huge window costs no more than its days; but a
   // short run still gets the least chart where the window has room for it, with blank columns
   // after its days.
-  const int columns =
-      std::min(window.columns - left,
-               std::max(PopulationChart::MIN_COLUMNS, PopulationChart::widestFor(settings.dayLimit)));
+  const int columns = std::min(
+      window.columns - left,
+      std::max(PopulationChart::MIN_COLUMNS, PopulationChart::widestFor(settings.dayLimit)));
   if (columns < PopulationChart::MIN_COLUMNS || rows < PopulationChart::MIN_ROWS) {
     return {0, 0, 0, 0};
   }
