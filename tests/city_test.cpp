@@ -298,7 +298,11 @@ TEST(CityStepTest, EveryDayEqualsTheSixPassesOverEveryCell) {
        300},
       {"100 x 100", Settings{100, 2500, 125, 3, 8, 3, 1000}, Random::Picks::Stream, 40},
       // Large enough that the scans ask for each organism's memory ahead of its visit.
-      {"257 x 257", Settings{257, 16512, 825, 3, 8, 3, 1000}, Random::Picks::Stream, 6}};
+      {"257 x 257", Settings{257, 16512, 825, 3, 8, 3, 1000}, Random::Picks::Stream, 6},
+      // Just above the least city whose scans ask ahead, as crowded as one watched on screen,
+      // with a day of births for every kind of birth and the births' slots asked for ahead.
+      {"a crowded 200 x 200", Settings{200, 12000, 1500, 3, 8, 3, 1000}, Random::Picks::Classic,
+       12}};
   for (const Case& c : cases) {
     for (std::uint32_t seed : {1u, 99u}) {
       City scanned(c.settings, {c.picks, seed});

@@ -89,8 +89,11 @@ void prefetch(const Organism* organism) {
 }
 
 // Cities at least this large no longer keep their organisms in the caches: their scans ask
-// for each organism's memory a few visits before its own.
-constexpr std::size_t PREFETCHING_CELLS = std::size_t{1} << 16;
+// for each organism's memory a few visits before its own. A dense 200 x 200 city (40,804
+// cells with the ring) is one of them on screen, where the pause between two days leaves
+// its organisms' lines to other work: its days waited on them before this bound came down
+// from 65,536 cells.
+constexpr std::size_t PREFETCHING_CELLS = std::size_t{1} << 15;
 constexpr std::size_t PREFETCH_DISTANCE = 32;
 
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

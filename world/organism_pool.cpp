@@ -59,6 +59,11 @@ OrganismPool::FreeSlot OrganismPool::takeSlot(std::size_t neighbourhood) {
   }
   const FreeSlot slot = free.back();
   free.pop_back();
+  // The births of a day come one after another in a neighbourhood: the slot the next one
+  // takes is asked for now, to be written to (its line has long left the caches).
+#if defined(__GNUC__)
+  if (!free.empty()) __builtin_prefetch(free.back().address, 1);
+#endif
   return slot;
 }
 
