@@ -52,6 +52,13 @@ for program in "$program_a" "$program_b"; do
   fi
 done
 
+# The program's and the tmux server's CPU (ns), the program's bytes and write calls, and the
+# time, on one line.
+counters() {
+  local pane=$1 server=$2
+  echo "$(cpu_ns "$pane") $(cpu_ns "$server") $(io_counts "$pane") $(date +%s.%N)"
+}
+
 # One paced run of PROGRAM in a window of its own: snapshots of the program's and the tmux
 # server's counters at the start question and at the restart question, so that the start and
 # the end of the process stay out of the figures. Appends one line to $out/runs.
@@ -62,17 +69,13 @@ measured_run() {
   read -r server pane < <(start_window "$socket" "exec '$program' --seed $seed --days $days")
   wait_for_text "$socket" "(Y or N):" 10
   local program_cpu0 server_cpu0 bytes0 calls0 started
-  program_cpu0=$(cpu_ns "$pane"); server_cpu0=$(cpu_ns "$server")
-  read -r bytes0 calls0 < <(io_counts "$pane")
-  started=$(date +%s.%N)
+  read -r program_cpu0 server_cpu0 bytes0 calls0 started < <(counters "$pane" "$server")
   tmux -L "$socket" send-keys -t bench y Enter
   # Most of the run is slept through without asking tmux anything.
   sleep "$(awk -v d="$days" -v p="$pace_ms" 'BEGIN { t = d * p / 1000 - 2; print (t > 0) ? t : 0 }')"
   wait_for_text "$socket" "Run the simulation again? (Y or N):" 60
   local program_cpu1 server_cpu1 bytes1 calls1 ended
-  program_cpu1=$(cpu_ns "$pane"); server_cpu1=$(cpu_ns "$server")
-  read -r bytes1 calls1 < <(io_counts "$pane")
-  ended=$(date +%s.%N)
+  read -r program_cpu1 server_cpu1 bytes1 calls1 ended < <(counters "$pane" "$server")
   tmux -L "$socket" send-keys -t bench n Enter
   sleep 0.5
   tmux -L "$socket" kill-server 2>/dev/null || true

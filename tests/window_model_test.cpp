@@ -49,6 +49,15 @@ void present(WindowModel& model) {
   for (int y = 0; y < model.rowCount(); ++y) lastPresented.push_back(rowText(model, y));
 }
 
+// A day drawn from the top row and presented: what the next day may keep.
+void drawDayBefore(WindowModel& model, const std::string& text) {
+  model.beginFrame();
+  model.moveTo(0, 0);
+  put(model, text);
+  model.endFrame();
+  present(model);
+}
+
 struct ModelCase {
   std::string name;
   int columns;
@@ -207,11 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         // text has written over since is not kept.
         ModelCase{"DayKeepsWhatTheDayBeforeDrew", 6, 3,
                   [](WindowModel& m) {
-                    m.beginFrame();
-                    m.moveTo(0, 0);
-                    put(m, "abcdef\nghijkl\n");
-                    m.endFrame();
-                    present(m);
+                    drawDayBefore(m, "abcdef\nghijkl\n");
                     m.moveTo(0, 1);
                     write(m, "xy");
                     m.beginFrame();
@@ -228,11 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Keeping parts of a row blanks the rest, as a row written anew.
         ModelCase{"DayKeepsPartOfARow", 6, 3,
                   [](WindowModel& m) {
-                    m.beginFrame();
-                    m.moveTo(0, 0);
-                    put(m, "abcdef");
-                    m.endFrame();
-                    present(m);
+                    drawDayBefore(m, "abcdef");
                     m.beginFrame();
                     EXPECT_TRUE(m.keepRow(0, 1, 3));
                     EXPECT_TRUE(m.keepRow(0, 4, 5));  // a second part, of another producer
@@ -245,11 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A row a day has started writing anew takes a part back from the day before.
         ModelCase{"RowWrittenAnewTakesAPartBack", 6, 3,
                   [](WindowModel& m) {
-                    m.beginFrame();
-                    m.moveTo(0, 0);
-                    put(m, "abcdef");
-                    m.endFrame();
-                    present(m);
+                    drawDayBefore(m, "abcdef");
                     m.beginFrame();
                     m.moveTo(0, 0);
                     m.put(U'x', screen::Style::Text);
